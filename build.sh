@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# Sets up, builds and runs ovix from a clean clone.
+#
+#   ./build.sh example          install what is missing, build, solve examples/diet.mps
+#   ./build.sh test             install what is missing, build (Release), run every test
+#   ./build.sh test --sanitize  the same with AddressSanitizer + UndefinedBehaviorSanitizer
+#   ./build.sh build            build only
+#
+# Settings: BUILD_DIR (default build, build-asan with --sanitize), JOBS,
+# OVIX_TEST_DATA (public test sets; default ../shared/data).
+set -euo pipefail
+cd "$(dirname "$0")"
+
+cmd=${1:-test}
+shift || true
+sanitize=0
+for arg in "$@"; do
+  case "$arg" in
+    --sanitize) sanitize=1 ;;
+    *) echo "build.sh: unknown option '$arg'" >&2; exit 2 ;;
+  esac
+done
+
+# Debian packages the build and the tests need.
+PACKAGES=(cmake make g++ binutils libgtest-dev libgmock-dev libbenchmark-dev
+          libcli11-dev nlohmann-json3-dev default-jdk-headless junit5
+          clang libclang-rt-dev)
+
+install_missing() {
+  local missing=()
+  for p in "${PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "build.sh: installing ${missing[*]}" >&2
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  $sudo env DEBIAN_FRONTEND=noninteractive apt-get update -qq >/dev/null
+  $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" >/dev/null
+}
+
+jobs=${JOBS:-$(nproc)}
+if [ $sanitize -eq 1 ]; then
+  build_dir=${BUILD_DIR:-build-asan}
+  cmake_args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DOVIX_SANITIZE=ON)
+else
+  build_dir=${BUILD_DIR:-build}
+  cmake_args=(-DCMAKE_BUILD_TYPE=Release)
+fi
+[ -n "${OVIX_TEST_DATA:-}" ] && cmake_args+=("-DOVIX_TEST_DATA=$OVIX_TEST_DATA")
+
+build() {
+  install_missing
+  cmake -S . -B "$build_dir" "${cmake_args[@]}" >/dev/null
+  cmake --build "$build_dir" -j "$jobs"
+}
+
+case "$cmd" in
+  build) build ;;
+  test)
+    build
+    if [ $sanitize -eq 1 ]; then
+      export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}
+      export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+    fi
+    ctest --test-dir "$build_dir" --output-on-failure -j "$jobs"
+    ;;
+  example)
+    build >/dev/null
+    "$build_dir/cli/ovix" solve examples/diet.mps
+    ;;
+  *) echo "usage: ./build.sh example|test [--sanitize]|build" >&2; exit 2 ;;
+esac

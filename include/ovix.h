@@ -1,0 +1,11 @@
+/* ovix.h -- the whole public interface of the ovix LP/MIP library. */
+
+#ifndef OVIX_H
+#define OVIX_H
+
+#include "ovxnames.h"
+#include "ovxlib.h"
+#include "ovxdmp.h"
+#include "ovxavl.h"
+
+#endif

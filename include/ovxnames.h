@@ -1,0 +1,114 @@
+/* ovxnames.h -- the one place where source names become exported names.
+ *
+ * Every external routine of the library is written under its source name
+ * (lpx_add_rows) and exported with the prefix ovx_ (ovx_lpx_add_rows).  The
+ * family headers include this file, so callers and the library itself use the
+ * source names.  Each family keeps its names in its own section below. */
+
+#ifndef OVXNAMES_H
+#define OVXNAMES_H
+
+#ifdef __cplusplus
+#define OVX_EXTERN_C extern "C"
+#else
+#define OVX_EXTERN_C
+#endif
+
+/* OVX_API marks a routine that the shared library exports. */
+#if defined(OVX_BUILDING_LIBRARY)
+#define OVX_API OVX_EXTERN_C __attribute__((visibility("default")))
+#else
+#define OVX_API OVX_EXTERN_C
+#endif
+
+#if defined(__cplusplus)
+#define OVX_NORETURN [[noreturn]]
+#else
+#define OVX_NORETURN _Noreturn
+#endif
+
+/* ---- environment, messages, memory, files, time (ovxlib.h) ---- */
+#define lib_init_env ovx_lib_init_env
+#define lib_env_ptr ovx_lib_env_ptr
+#define lib_free_env ovx_lib_free_env
+#define lib_set_ptr ovx_lib_set_ptr
+#define lib_get_ptr ovx_lib_get_ptr
+#define lib_print ovx_lib_print
+#define lib_set_print_hook ovx_lib_set_print_hook
+#define lib_fault ovx_lib_fault
+#define lib_set_fault_hook ovx_lib_set_fault_hook
+#define lib_insist ovx_lib_insist
+#define lib_umalloc ovx_lib_umalloc
+#define lib_ucalloc ovx_lib_ucalloc
+#define lib_ufree ovx_lib_ufree
+#define lib_ufopen ovx_lib_ufopen
+#define lib_ufclose ovx_lib_ufclose
+#define lib_get_time ovx_lib_get_time
+
+/* ---- text and number utilities, random numbers (ovxlib.h) ---- */
+#define lib_str2int ovx_lib_str2int
+#define lib_str2dbl ovx_lib_str2dbl
+#define lib_strspx ovx_lib_strspx
+#define lib_strtrim ovx_lib_strtrim
+#define lib_fp2rat ovx_lib_fp2rat
+#define lib_init_rand ovx_lib_init_rand
+#define lib_next_rand ovx_lib_next_rand
+#define lib_unif_rand ovx_lib_unif_rand
+
+/* ---- memory pools and segmented strings (ovxdmp.h) ---- */
+#define dmp_create_pool ovx_dmp_create_pool
+#define dmp_get_atom ovx_dmp_get_atom
+#define dmp_get_atomv ovx_dmp_get_atomv
+#define dmp_free_atom ovx_dmp_free_atom
+#define dmp_free_all ovx_dmp_free_all
+#define dmp_delete_pool ovx_dmp_delete_pool
+#define create_str_pool ovx_create_str_pool
+#define create_str ovx_create_str
+#define set_str ovx_set_str
+#define get_str ovx_get_str
+#define clear_str ovx_clear_str
+#define compare_str ovx_compare_str
+#define delete_str ovx_delete_str
+
+/* ---- AVL trees (ovxavl.h) ---- */
+#define avl_create_tree ovx_avl_create_tree
+#define avl_strcmp ovx_avl_strcmp
+#define avl_insert_by_key ovx_avl_insert_by_key
+#define avl_insert_by_pos ovx_avl_insert_by_pos
+#define avl_find_by_key ovx_avl_find_by_key
+#define avl_next_by_key ovx_avl_next_by_key
+#define avl_find_by_pos ovx_avl_find_by_pos
+#define avl_find_next_node ovx_avl_find_next_node
+#define avl_find_prev_node ovx_avl_find_prev_node
+#define avl_delete_node ovx_avl_delete_node
+#define avl_rotate_subtree ovx_avl_rotate_subtree
+#define avl_delete_tree ovx_avl_delete_tree
+
+/* ---- problem object, sparse matrix, scaling (ovxlpx.h, ovxspm.h) ---- */
+/* (end of problem object, sparse matrix, scaling) */
+
+/* ---- LU factorization and basis inverse (ovxluf.h, ovxinv.h) ---- */
+/* (end of LU factorization and basis inverse) */
+
+/* ---- simplex method, initial bases, KKT check, analysis (ovxspx.h) ---- */
+/* (end of simplex method, initial bases, KKT check, analysis) */
+
+/* ---- presolver (ovxlpp.h) ---- */
+/* (end of presolver) */
+
+/* ---- interior point (ovxipm.h) ---- */
+/* (end of interior point) */
+
+/* ---- branch and bound (ovxmip.h) ---- */
+/* (end of branch and bound) */
+
+/* ---- files and reports (ovxio.h) ---- */
+/* (end of files and reports) */
+
+/* ---- model translator (ovxmpl.h) ---- */
+/* (end of model translator) */
+
+/* ---- integer optimization suite (ovxios.h) ---- */
+/* (end of integer optimization suite) */
+
+#endif
