@@ -85,30 +85,55 @@
 #define avl_delete_tree ovx_avl_delete_tree
 
 /* ---- problem object, sparse matrix, scaling (ovxlpx.h, ovxspm.h) ---- */
-/* (end of problem object, sparse matrix, scaling) */
+
+/* (end of problem object) */
 
 /* ---- LU factorization and basis inverse (ovxluf.h, ovxinv.h) ---- */
-/* (end of LU factorization and basis inverse) */
 
-/* ---- simplex method, initial bases, KKT check, analysis (ovxspx.h) ---- */
-/* (end of simplex method, initial bases, KKT check, analysis) */
+/* (end of LU factorization) */
+
+/* ---- simplex engine and drivers (ovxspx.h) ---- */
+
+/* (end of simplex) */
+
+/* ---- initial bases and KKT check (ovxkkt.h) ---- */
+
+/* (end of bases and KKT) */
+
+/* ---- tableau and analysis routines ---- */
+
+/* (end of analysis) */
 
 /* ---- presolver (ovxlpp.h) ---- */
+
 /* (end of presolver) */
 
 /* ---- interior point (ovxipm.h) ---- */
+
 /* (end of interior point) */
 
 /* ---- branch and bound (ovxmip.h) ---- */
+
 /* (end of branch and bound) */
 
-/* ---- files and reports (ovxio.h) ---- */
-/* (end of files and reports) */
+/* ---- MPS files (ovxmps.h) ---- */
+
+/* (end of MPS files) */
+
+/* ---- reports (ovxrpt.h) ---- */
+
+/* (end of reports) */
+
+/* ---- other files: basis, CPLEX LP, test data ---- */
+
+/* (end of other files) */
 
 /* ---- model translator (ovxmpl.h) ---- */
+
 /* (end of model translator) */
 
 /* ---- integer optimization suite (ovxios.h) ---- */
+
 /* (end of integer optimization suite) */
 
 #endif
