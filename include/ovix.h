@@ -7,5 +7,7 @@
 #include "ovxlib.h"
 #include "ovxdmp.h"
 #include "ovxavl.h"
+#include "ovxluf.h"
+#include "ovxinv.h"
 
 #endif

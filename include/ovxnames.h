@@ -89,6 +89,24 @@
 /* (end of problem object) */
 
 /* ---- LU factorization and basis inverse (ovxluf.h, ovxinv.h) ---- */
+#define luf_create ovx_luf_create
+#define luf_defrag_sva ovx_luf_defrag_sva
+#define luf_enlarge_row ovx_luf_enlarge_row
+#define luf_enlarge_col ovx_luf_enlarge_col
+#define luf_alloc_wa ovx_luf_alloc_wa
+#define luf_free_wa ovx_luf_free_wa
+#define luf_decomp ovx_luf_decomp
+#define luf_f_solve ovx_luf_f_solve
+#define luf_v_solve ovx_luf_v_solve
+#define luf_solve ovx_luf_solve
+#define luf_delete ovx_luf_delete
+#define inv_create ovx_inv_create
+#define inv_decomp ovx_inv_decomp
+#define inv_h_solve ovx_inv_h_solve
+#define inv_ftran ovx_inv_ftran
+#define inv_btran ovx_inv_btran
+#define inv_update ovx_inv_update
+#define inv_delete ovx_inv_delete
 
 /* (end of LU factorization) */
 
