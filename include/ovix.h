@@ -9,5 +9,7 @@
 #include "ovxavl.h"
 #include "ovxluf.h"
 #include "ovxinv.h"
+#include "ovxspm.h"
+#include "ovxlpx.h"
 
 #endif
