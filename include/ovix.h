@@ -11,5 +11,6 @@
 #include "ovxinv.h"
 #include "ovxspm.h"
 #include "ovxlpx.h"
+#include "ovxkkt.h"
 
 #endif

@@ -204,6 +204,10 @@
 /* (end of simplex) */
 
 /* ---- initial bases and KKT check (ovxkkt.h) ---- */
+#define lpx_std_basis ovx_lpx_std_basis
+#define lpx_adv_basis ovx_lpx_adv_basis
+#define triang ovx_triang
+#define lpx_check_kkt ovx_lpx_check_kkt
 
 /* (end of bases and KKT) */
 
