@@ -12,5 +12,6 @@
 #include "ovxspm.h"
 #include "ovxlpx.h"
 #include "ovxkkt.h"
+#include "ovxmps.h"
 
 #endif

@@ -228,6 +228,10 @@
 /* (end of branch and bound) */
 
 /* ---- MPS files (ovxmps.h) ---- */
+#define load_mps ovx_load_mps
+#define free_mps ovx_free_mps
+#define lpx_read_mps ovx_lpx_read_mps
+#define lpx_write_mps ovx_lpx_write_mps
 
 /* (end of MPS files) */
 

@@ -1,0 +1,97 @@
+/* ovxmps.h -- fixed-column MPS files: the in-memory image of a file
+ * (load_mps, free_mps), reading a problem object from a file (lpx_read_mps)
+ * and writing one to a file (lpx_write_mps). */
+
+#ifndef OVXMPS_H
+#define OVXMPS_H
+
+#include "ovxnames.h"
+#include "ovxdmp.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* ---- the image of an MPS file ----
+ *
+ * load_mps keeps every section as read, in file order.  All records and
+ * name strings live in the image's pool; the five arrays are separate
+ * blocks indexed from 1 (element 0 is unused). */
+
+/* A row of the ROWS section. */
+typedef struct MpsRow MpsRow;
+struct MpsRow {
+    char *name;   /* 1 to 8 characters */
+    char type[2]; /* "N", "G", "L" or "E" */
+};
+
+/* One (row, value) element of a column, RHS or range vector. */
+typedef struct MpsElem MpsElem;
+struct MpsElem {
+    int i;      /* row number, 1-based index into the rows array */
+    double val; /* value as read; zero values are kept */
+    MpsElem *next;
+};
+
+/* A column, a right-hand side vector or a range vector. */
+typedef struct MpsVector MpsVector;
+struct MpsVector {
+    char *name;
+    int flag; /* 1: a column whose cards lay between 'INTORG' and 'INTEND' */
+    MpsElem *list;
+};
+
+/* One element of a bound vector. */
+typedef struct MpsBoundElem MpsBoundElem;
+struct MpsBoundElem {
+    char type[3]; /* "LO", "UP", "FX", "FR", "MI", "PL", "UI" or "BV" */
+    int j;        /* column number */
+    double val;   /* 0 when the value field was empty */
+    MpsBoundElem *next;
+};
+
+/* A bound vector. */
+typedef struct MpsBoundVector MpsBoundVector;
+struct MpsBoundVector {
+    char *name;
+    MpsBoundElem *list;
+};
+
+/* One element of the quadratic part of the objective (QUADOBJ). */
+typedef struct MpsQuadElem MpsQuadElem;
+struct MpsQuadElem {
+    int j1, j2; /* column numbers */
+    double val;
+    MpsQuadElem *next;
+};
+
+typedef struct MpsData MpsData;
+struct MpsData {
+    DMP *pool;            /* every record and string of the image */
+    char *name;           /* problem name; "UNKNOWN" if blank */
+    int n_row;            /* rows (m) */
+    int n_col;            /* columns (n) */
+    int n_rhs;            /* right-hand side vectors */
+    int n_rng;            /* range vectors */
+    int n_bnd;            /* bound vectors */
+    MpsRow **row;         /* [1..n_row], in the order of the ROWS cards */
+    MpsVector **col;      /* [1..n_col], in order of first appearance */
+    MpsVector **rhs;      /* [1..n_rhs] */
+    MpsVector **rng;      /* [1..n_rng] */
+    MpsBoundVector **bnd; /* [1..n_bnd] */
+    MpsQuadElem *quad;    /* in file order; null without a QUADOBJ section */
+};
+
+/* Reads the MPS file `fname` into a new image.  Prints progress lines; on
+ * any problem in the file prints one "file:line: ..." message, releases
+ * everything and returns null. */
+OVX_API MpsData *load_mps(const char *fname);
+
+/* Releases an image made by load_mps. */
+OVX_API void free_mps(MpsData *mps);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

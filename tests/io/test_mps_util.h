@@ -1,0 +1,33 @@
+// Helpers of the MPS tests: cards laid out by field, files in a scratch
+// directory, and loading with the library's messages captured.
+
+#ifndef OVIX_TEST_MPS_UTIL_H
+#define OVIX_TEST_MPS_UTIL_H
+
+#include <string>
+#include <vector>
+
+namespace mpstest {
+
+// A data card with the six fields starting in columns 2, 5, 15, 25, 40 and
+// 50; trailing blanks are dropped.
+std::string card(const std::string &f1, const std::string &f2, const std::string &f3 = "",
+                 const std::string &f4 = "", const std::string &f5 = "",
+                 const std::string &f6 = "");
+
+// Joins lines, each ended by a line feed.
+std::string lines_text(const std::vector<std::string> &lines);
+
+// A directory of this process for scratch files, ending in '/'.
+std::string scratch_dir();
+
+// Writes `text` to a file of that name in the test's scratch directory and
+// returns its path.
+std::string write_file(const std::string &name, const std::string &text);
+
+// Reads a whole file.
+std::string read_file(const std::string &path);
+
+} // namespace mpstest
+
+#endif
