@@ -13,5 +13,6 @@
 #include "ovxlpx.h"
 #include "ovxkkt.h"
 #include "ovxmps.h"
+#include "ovxspx.h"
 
 #endif

@@ -200,6 +200,42 @@
 /* (end of LU factorization) */
 
 /* ---- simplex engine and drivers (ovxspx.h) ---- */
+#define spx_invert ovx_spx_invert
+#define spx_ftran ovx_spx_ftran
+#define spx_btran ovx_spx_btran
+#define spx_update ovx_spx_update
+#define spx_eval_xn_j ovx_spx_eval_xn_j
+#define spx_eval_bbar ovx_spx_eval_bbar
+#define spx_eval_pi ovx_spx_eval_pi
+#define spx_eval_cbar ovx_spx_eval_cbar
+#define spx_eval_obj ovx_spx_eval_obj
+#define spx_eval_col ovx_spx_eval_col
+#define spx_eval_rho ovx_spx_eval_rho
+#define spx_eval_row ovx_spx_eval_row
+#define spx_check_bbar ovx_spx_check_bbar
+#define spx_check_cbar ovx_spx_check_cbar
+#define spx_prim_chuzc ovx_spx_prim_chuzc
+#define spx_prim_chuzr ovx_spx_prim_chuzr
+#define spx_dual_chuzr ovx_spx_dual_chuzr
+#define spx_dual_chuzc ovx_spx_dual_chuzc
+#define spx_update_bbar ovx_spx_update_bbar
+#define spx_update_pi ovx_spx_update_pi
+#define spx_update_cbar ovx_spx_update_cbar
+#define spx_change_basis ovx_spx_change_basis
+#define spx_reset_refsp ovx_spx_reset_refsp
+#define spx_update_gvec ovx_spx_update_gvec
+#define spx_update_dvec ovx_spx_update_dvec
+#define spx_err_in_bbar ovx_spx_err_in_bbar
+#define spx_err_in_pi ovx_spx_err_in_pi
+#define spx_err_in_cbar ovx_spx_err_in_cbar
+#define spx_err_in_gvec ovx_spx_err_in_gvec
+#define spx_err_in_dvec ovx_spx_err_in_dvec
+#define lpx_warm_up ovx_lpx_warm_up
+#define lpx_prim_opt ovx_lpx_prim_opt
+#define lpx_prim_feas ovx_lpx_prim_feas
+#define lpx_prim_art ovx_lpx_prim_art
+#define lpx_dual_opt ovx_lpx_dual_opt
+#define lpx_simplex ovx_lpx_simplex
 
 /* (end of simplex) */
 
