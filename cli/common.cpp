@@ -1,0 +1,156 @@
+// Message routing, problem files and small helpers shared by the commands.
+
+#include "ovixcli.h"
+
+#include <cerrno>
+#include <cstdarg>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace ovixcli {
+
+Messages::Messages(int level, FILE *out) : level_(level), out_(out) {
+    lib_set_print_hook(this, print_hook);
+    lib_set_fault_hook(this, fault_hook);
+}
+
+Messages::~Messages() {
+    lib_set_print_hook(nullptr, nullptr);
+    lib_set_fault_hook(nullptr, nullptr);
+}
+
+int Messages::print_hook(void *info, const char *msg) {
+    auto *self = static_cast<Messages *>(info);
+    self->last_ = msg;
+    bool shown = self->solver_ ? self->level_ > 0 : self->level_ >= 3;
+    if (shown) {
+        std::fprintf(self->out_, "%s\n", msg);
+        std::fflush(self->out_);
+    }
+    return 1;
+}
+
+int Messages::fault_hook(void *info, const char *msg) {
+    auto *self = static_cast<Messages *>(info);
+    std::fflush(self->out_);
+    if (!self->reading_.empty()) {
+        // The reader hands the file's contents to routines that check their
+        // arguments (a column naming a row twice, for one): a fault there
+        // is a defect of the file.
+        std::fprintf(stderr, "ovix: %s: %s\n", self->reading_.c_str(), msg);
+        std::fflush(stderr);
+        std::exit(EXIT_USAGE);
+    }
+    std::fprintf(stderr, "ovix: %s\n", msg);
+    std::fflush(stderr);
+    return 1;
+}
+
+Problem read_problem(const std::string &path, Messages &msgs) {
+    msgs.reading(path);
+    Problem lp(lpx_read_mps(path.c_str()));
+    msgs.reading("");
+    if (!lp) {
+        std::string why = msgs.last();
+        // Messages about the file's contents already begin with its name.
+        if (why.compare(0, path.size() + 1, path + ":") != 0) why = path + ": " + why;
+        throw UsageError(why);
+    }
+    return lp;
+}
+
+static std::string file_problem(const std::string &path, bool for_writing) {
+    struct stat st;
+    if (stat(path.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode)) return path + ": is a directory";
+        if (access(path.c_str(), for_writing ? W_OK : R_OK) != 0)
+            return path + ": " + std::strerror(errno);
+        return "";
+    }
+    if (!for_writing) return path + ": " + std::strerror(errno);
+    // A new file: its directory must exist and be writable.
+    std::string::size_type slash = path.rfind('/');
+    std::string dir = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    if (access(dir.c_str(), W_OK | X_OK) != 0) return path + ": " + std::strerror(errno);
+    return "";
+}
+
+const CLI::Validator &readable_file() {
+    static const CLI::Validator v([](std::string &path) { return file_problem(path, false); },
+                                  "FILE");
+    return v;
+}
+
+const CLI::Validator &writable_file() {
+    static const CLI::Validator v([](std::string &path) { return file_problem(path, true); },
+                                  "FILE");
+    return v;
+}
+
+void MpsWriterOptions::add_to(CLI::App &cmd) {
+    const std::string group = "MPS writer";
+    cmd.add_flag("!--no-header", header, "Leave out the comment header with the counts")
+        ->group(group);
+    cmd.add_option("--objective-row", objective_row,
+                   "Write the objective as a separate N row: never, always, or auto "
+                   "(only when the problem has no free row)")
+        ->transform(CLI::CheckedTransformer(
+            std::map<std::string, int>{{"never", 0}, {"always", 1}, {"auto", 2}}, CLI::ignore_case))
+        ->default_str("auto")
+        ->group(group);
+    cmd.add_option("--names", orig_names,
+                   "Row and column names: original (where at most 8 characters) or generated")
+        ->transform(CLI::CheckedTransformer(
+            std::map<std::string, bool>{{"original", true}, {"generated", false}},
+            CLI::ignore_case))
+        ->default_str("original")
+        ->group(group);
+    cmd.add_flag("!--narrow", wide, "One (row, value) pair per line instead of two")->group(group);
+    cmd.add_flag("--blank-repeats", blank_repeats,
+                 "Leave field 2 blank where a reader takes the name of the line before")
+        ->group(group);
+    cmd.add_flag("--skip-empty", skip_empty, "Do not write columns without elements")->group(group);
+}
+
+void MpsWriterOptions::apply(LPX *lp) const {
+    lpx_set_int_parm(lp, LPX_K_MPSINFO, header ? 1 : 0);
+    lpx_set_int_parm(lp, LPX_K_MPSOBJ, objective_row);
+    lpx_set_int_parm(lp, LPX_K_MPSORIG, orig_names ? 1 : 0);
+    lpx_set_int_parm(lp, LPX_K_MPSWIDE, wide ? 1 : 0);
+    lpx_set_int_parm(lp, LPX_K_MPSFREE, blank_repeats ? 1 : 0);
+    lpx_set_int_parm(lp, LPX_K_MPSSKIP, skip_empty ? 1 : 0);
+}
+
+void write_mps(LPX *lp, const std::string &path, const MpsWriterOptions &opts, Messages &msgs) {
+    // The format cannot hold a problem without rows or columns.
+    if (lpx_get_num_rows(lp) == 0 || lpx_get_num_cols(lp) == 0)
+        throw UsageError(path + ": cannot write an MPS file of a problem without rows or columns");
+    opts.apply(lp);
+    if (lpx_write_mps(lp, path.c_str()) != 0) throw UsageError(msgs.last());
+}
+
+static std::string or_empty(const char *s) {
+    return s == nullptr ? std::string() : s;
+}
+
+std::string prob_name(LPX *lp) {
+    return or_empty(lpx_get_prob_name(lp));
+}
+std::string row_name(LPX *lp, int i) {
+    return or_empty(lpx_get_row_name(lp, i));
+}
+std::string col_name(LPX *lp, int j) {
+    return or_empty(lpx_get_col_name(lp, j));
+}
+
+void print_field(FILE *out, const char *label, const char *fmt, ...) {
+    std::fprintf(out, "%-12s", label);
+    va_list arg;
+    va_start(arg, fmt);
+    std::vfprintf(out, fmt, arg);
+    va_end(arg);
+    std::fputc('\n', out);
+}
+
+} // namespace ovixcli

@@ -1,0 +1,113 @@
+// Pieces shared by the commands of the ovix program: exit statuses, routing
+// of the library's messages, reading and writing problem files.
+
+#ifndef OVIXCLI_H
+#define OVIXCLI_H
+
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "ovix.h"
+
+namespace ovixcli {
+
+// Exit statuses: a finished command with a definite answer, a library fault
+// (the library's own status), bad usage or input, a solve stopped by a limit
+// or by numerical failure.
+constexpr int EXIT_DONE = 0;
+constexpr int EXIT_FAULT = 1;
+constexpr int EXIT_USAGE = 2;
+constexpr int EXIT_STOPPED = 3;
+
+// Bad usage or unusable input; main prints "ovix: <what>" as one line on
+// standard error and exits with EXIT_USAGE.
+struct UsageError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// Routes the library's messages while alive.  Messages of the solver (which
+// applies its own message level) are shown unless the level is 0; every other
+// library line (reader, scaling, writers) only at level 3.  Shown lines go to
+// `out`, flushed at once so that progress appears as it is made.  A library
+// fault is printed on standard error; while a file is being read it counts as
+// a defect of the file and ends the program with EXIT_USAGE.
+class Messages {
+  public:
+    Messages(int level, FILE *out);
+    ~Messages();
+    Messages(const Messages &) = delete;
+    Messages &operator=(const Messages &) = delete;
+
+    int level() const { return level_; }
+    FILE *out() const { return out_; }
+    // The last line the library printed (shown or not).
+    const std::string &last() const { return last_; }
+
+    // Marks the span of a solver call (its lines pass at levels 1 to 3).
+    void solver_lines(bool on) { solver_ = on; }
+    // Names the file being read, or none (empty).
+    void reading(const std::string &path) { reading_ = path; }
+
+  private:
+    static int print_hook(void *info, const char *msg);
+    static int fault_hook(void *info, const char *msg);
+
+    int level_;
+    FILE *out_;
+    bool solver_ = false;
+    std::string reading_;
+    std::string last_;
+};
+
+struct ProblemDeleter {
+    void operator()(LPX *lp) const { lpx_delete_prob(lp); }
+};
+using Problem = std::unique_ptr<LPX, ProblemDeleter>;
+
+// Reads a problem file; a defect gives a UsageError naming the file.
+Problem read_problem(const std::string &path, Messages &msgs);
+
+// Validators for file arguments: one that can be read, one that can be
+// created or overwritten.
+const CLI::Validator &readable_file();
+const CLI::Validator &writable_file();
+
+// The MPS writer's options, offered by every command that writes MPS.
+struct MpsWriterOptions {
+    bool header = true;     // comment header with the problem's counts
+    int objective_row = 2;  // 0 never, 1 always, 2 only when no row is free
+    bool orig_names = true; // the problem's own names where they fit
+    bool wide = true;       // two (row, value) pairs per line
+    bool blank_repeats = false;
+    bool skip_empty = false;
+
+    void add_to(CLI::App &cmd);
+    void apply(LPX *lp) const;
+};
+
+// Writes `lp` as an MPS file; a failure gives a UsageError.
+void write_mps(LPX *lp, const std::string &path, const MpsWriterOptions &opts, Messages &msgs);
+
+// Name of a problem, row or column ("" when it has none).
+std::string prob_name(LPX *lp);
+std::string row_name(LPX *lp, int i);
+std::string col_name(LPX *lp, int j);
+
+// Prints a label left-aligned in 12 columns followed by the formatted value.
+void print_field(FILE *out, const char *label, const char *fmt, ...)
+    __attribute__((format(printf, 3, 4)));
+
+// The commands.  Each adds its subcommand to `app` and returns the function
+// that runs it once the command line has been parsed.
+using Runner = std::function<int()>;
+Runner add_solve_command(CLI::App &app);
+Runner add_info_command(CLI::App &app);
+Runner add_convert_command(CLI::App &app);
+
+} // namespace ovixcli
+
+#endif

@@ -1,0 +1,324 @@
+// ovix solve: reads a problem, scales it, runs the simplex method and reports
+// the result as a short summary or as one JSON object.
+
+#include "ovixcli.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cfloat>
+#include <chrono>
+#include <cmath>
+
+namespace ovixcli {
+
+namespace {
+
+struct SolveOptions {
+    std::string file;
+    int msg_level = 2;
+    int scale = -1; // -1: the library's default
+    bool dual = false;
+    int price = -1;
+    bool presolve = false;
+    double time_limit = -1.0;
+    int iter_limit = -1;
+    double tol_bnd = 0.0, tol_dj = 0.0, tol_piv = 0.0; // 0: the library's default
+    std::string sol_file, prob_file, mps_file;
+    bool json = false;
+    MpsWriterOptions mps;
+};
+
+// What a solve came to: the words for people, the key for scripts and the
+// exit status.
+struct Verdict {
+    std::string words;
+    const char *key;
+    int exit;
+};
+
+Verdict verdict_of(LPX *lp, int ret) {
+    switch (ret) {
+    case LPX_E_OK:
+        switch (lpx_get_status(lp)) {
+        case LPX_OPT:
+            return {"optimal", "optimal", EXIT_DONE};
+        case LPX_NOFEAS:
+            return {"infeasible", "infeasible", EXIT_DONE};
+        case LPX_UNBND:
+            return {"unbounded", "unbounded", EXIT_DONE};
+        default:
+            return {"undefined (no solution recovered)", "undefined", EXIT_STOPPED};
+        }
+    case LPX_E_NOPRIMAL:
+        return {"infeasible", "infeasible", EXIT_DONE};
+    case LPX_E_NODUAL:
+        return {"infeasible or unbounded (no dual feasible solution)", "infeasible_or_unbounded",
+                EXIT_DONE};
+    case LPX_E_OBJLOW:
+        return {"stopped: objective lower limit reached", "objective_limit", EXIT_STOPPED};
+    case LPX_E_OBJUPP:
+        return {"stopped: objective upper limit reached", "objective_limit", EXIT_STOPPED};
+    case LPX_E_ITERLIM:
+        return {"stopped: iteration limit reached", "iteration_limit", EXIT_STOPPED};
+    case LPX_E_TIMELIM:
+        return {"stopped: time limit reached", "time_limit", EXIT_STOPPED};
+    case LPX_E_SINGULAR:
+        return {"failed: numerical problems with the basis matrix", "numerical_failure",
+                EXIT_STOPPED};
+    case LPX_E_FAIL:
+        return {"failed: the simplex method cannot start", "failed", EXIT_STOPPED};
+    default:
+        return {"failed: return code " + std::to_string(ret), "failed", EXIT_STOPPED};
+    }
+}
+
+const char *stat_code(int tagx) {
+    switch (tagx) {
+    case LPX_BS:
+        return "BS";
+    case LPX_NL:
+        return "NL";
+    case LPX_NU:
+        return "NU";
+    case LPX_NF:
+        return "NF";
+    case LPX_NS:
+        return "NS";
+    default:
+        return "??";
+    }
+}
+
+const char *prim_word(int stat) {
+    switch (stat) {
+    case LPX_P_FEAS:
+        return "feasible";
+    case LPX_P_INFEAS:
+        return "infeasible";
+    case LPX_P_NOFEAS:
+        return "no_feasible";
+    default:
+        return "undefined";
+    }
+}
+
+const char *dual_word(int stat) {
+    switch (stat) {
+    case LPX_D_FEAS:
+        return "feasible";
+    case LPX_D_INFEAS:
+        return "infeasible";
+    case LPX_D_NOFEAS:
+        return "no_feasible";
+    default:
+        return "undefined";
+    }
+}
+
+void set_parameters(LPX *lp, const SolveOptions &o) {
+    lpx_set_int_parm(lp, LPX_K_MSGLEV, o.msg_level);
+    if (o.scale >= 0) lpx_set_int_parm(lp, LPX_K_SCALE, o.scale);
+    lpx_set_int_parm(lp, LPX_K_DUAL, o.dual ? 1 : 0);
+    if (o.price >= 0) lpx_set_int_parm(lp, LPX_K_PRICE, o.price);
+    lpx_set_int_parm(lp, LPX_K_PRESOL, o.presolve ? 1 : 0);
+    lpx_set_real_parm(lp, LPX_K_TMLIM, o.time_limit);
+    lpx_set_int_parm(lp, LPX_K_ITLIM, o.iter_limit);
+    if (o.tol_bnd > 0.0) lpx_set_real_parm(lp, LPX_K_TOLBND, o.tol_bnd);
+    if (o.tol_dj > 0.0) lpx_set_real_parm(lp, LPX_K_TOLDJ, o.tol_dj);
+    if (o.tol_piv > 0.0) lpx_set_real_parm(lp, LPX_K_TOLPIV, o.tol_piv);
+}
+
+// One entry per row or column: name, basis status, value, dual value.
+nlohmann::json items_json(LPX *lp, bool rows) {
+    nlohmann::json list = nlohmann::json::array();
+    int count = rows ? lpx_get_num_rows(lp) : lpx_get_num_cols(lp);
+    for (int k = 1; k <= count; k++) {
+        int tagx;
+        double vx, dx;
+        if (rows)
+            lpx_get_row_info(lp, k, &tagx, &vx, &dx);
+        else
+            lpx_get_col_info(lp, k, &tagx, &vx, &dx);
+        std::string name = rows ? row_name(lp, k) : col_name(lp, k);
+        list.push_back({{"name", name}, {"status", stat_code(tagx)}, {"value", vx}, {"dual", dx}});
+    }
+    return list;
+}
+
+nlohmann::json result_json(LPX *lp, const SolveOptions &o, int ret, const Verdict &v,
+                           double seconds) {
+    int m = lpx_get_num_rows(lp);
+    nlohmann::json j;
+    j["file"] = o.file;
+    j["problem"] = prob_name(lp);
+    j["direction"] = lpx_get_obj_dir(lp) == LPX_MAX ? "maximize" : "minimize";
+    j["size"] = {{"rows", m}, {"columns", lpx_get_num_cols(lp)}, {"nonzeros", lpx_get_num_nz(lp)}};
+    j["status"] = v.key;
+    j["return_code"] = ret;
+    j["primal_status"] = prim_word(lpx_get_prim_stat(lp));
+    j["dual_status"] = dual_word(lpx_get_dual_stat(lp));
+    if (lpx_get_prim_stat(lp) == LPX_P_FEAS)
+        j["objective"] = lpx_get_obj_val(lp);
+    else
+        j["objective"] = nullptr;
+    j["iterations"] = lpx_get_int_parm(lp, LPX_K_ITCNT);
+    j["solve_seconds"] = seconds;
+    if (int k = lpx_get_ray_info(lp); k != 0) {
+        bool row = k <= m;
+        j["unbounded_ray"] = {{"kind", row ? "row" : "column"},
+                              {"index", row ? k : k - m},
+                              {"name", row ? row_name(lp, k) : col_name(lp, k - m)}};
+    }
+    j["rows"] = items_json(lp, true);
+    j["columns"] = items_json(lp, false);
+    return j;
+}
+
+void print_sizes(LPX *lp) {
+    std::string name = prob_name(lp);
+    print_field(stdout, "Problem:", "%s", name.c_str());
+    print_field(stdout, "Rows:", "%d", lpx_get_num_rows(lp));
+    if (lpx_get_class(lp) == LPX_MIP)
+        print_field(stdout, "Columns:", "%d (%d integer, %d binary)", lpx_get_num_cols(lp),
+                    lpx_get_num_int(lp), lpx_get_num_bin(lp));
+    else
+        print_field(stdout, "Columns:", "%d", lpx_get_num_cols(lp));
+    print_field(stdout, "Non-zeros:", "%d", lpx_get_num_nz(lp));
+    std::fflush(stdout);
+}
+
+void print_result(LPX *lp, const Verdict &v, double seconds) {
+    print_field(stdout, "Status:", "%s", v.words.c_str());
+    if (lpx_get_prim_stat(lp) == LPX_P_FEAS)
+        print_field(stdout, "Objective:", "%.12g (%s)", lpx_get_obj_val(lp),
+                    lpx_get_obj_dir(lp) == LPX_MAX ? "maximize" : "minimize");
+    if (int k = lpx_get_ray_info(lp); k != 0) {
+        int m = lpx_get_num_rows(lp);
+        if (k <= m)
+            print_field(stdout, "Ray:", "row %d %s", k, row_name(lp, k).c_str());
+        else
+            print_field(stdout, "Ray:", "column %d %s", k - m, col_name(lp, k - m).c_str());
+    }
+    print_field(stdout, "Iterations:", "%d", lpx_get_int_parm(lp, LPX_K_ITCNT));
+    print_field(stdout, "Time:", "%.3f s", seconds);
+}
+
+int run_solve(const SolveOptions &o) {
+    // With --json, standard output carries the JSON object alone.
+    FILE *text = o.json ? stderr : stdout;
+    Messages msgs(o.msg_level, text);
+    Problem lp = read_problem(o.file, msgs);
+    LPX *p = lp.get();
+    set_parameters(p, o);
+
+    if (!o.json) print_sizes(p);
+    if (lpx_get_class(p) == LPX_MIP && o.msg_level >= 1) {
+        std::fprintf(text,
+                     "Note: %d integer column(s); the simplex method solves the LP relaxation\n",
+                     lpx_get_num_int(p));
+        std::fflush(text);
+    }
+    if (!o.mps_file.empty()) write_mps(p, o.mps_file, o.mps, msgs);
+    if (!o.prob_file.empty() && lpx_print_prob(p, o.prob_file.c_str()) != 0)
+        throw UsageError(msgs.last());
+
+    // Scaling needs at least one row and one column; without them the
+    // simplex method reports the empty problem itself.
+    if (lpx_get_num_rows(p) > 0 && lpx_get_num_cols(p) > 0) lpx_scale_prob(p);
+
+    msgs.solver_lines(true);
+    auto t0 = std::chrono::steady_clock::now();
+    int ret = lpx_simplex(p);
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    msgs.solver_lines(false);
+    Verdict v = verdict_of(p, ret);
+
+    if (!o.sol_file.empty() && lpx_print_sol(p, o.sol_file.c_str()) != 0)
+        throw UsageError(msgs.last());
+    if (o.json) {
+        std::printf("%s\n", result_json(p, o, ret, v, seconds).dump(1).c_str());
+    } else {
+        print_result(p, v, seconds);
+    }
+    std::fflush(stdout);
+    return v.exit;
+}
+
+// Accepts finite numbers only (a limit of "nan" or "inf" is a typing error).
+const CLI::Validator finite_number(
+    [](std::string &text) {
+        double v;
+        if (!CLI::detail::lexical_cast(text, v) || !std::isfinite(v))
+            return std::string("not a finite number: ") + text;
+        return std::string();
+    },
+    "NUMBER");
+
+} // namespace
+
+Runner add_solve_command(CLI::App &app) {
+    auto o = std::make_shared<SolveOptions>();
+    CLI::App *cmd =
+        app.add_subcommand("solve", "Solve an LP file (fixed MPS) by the simplex method");
+    cmd->add_option("FILE", o->file, "Problem file (fixed MPS)")
+        ->required()
+        ->check(readable_file());
+    cmd->add_option("--msg-level", o->msg_level,
+                    "Messages: 0 none, 1 errors, 2 also progress, 3 also verdicts, sizes and "
+                    "the reader's lines")
+        ->check(CLI::Range(0, 3))
+        ->capture_default_str();
+
+    const std::string method = "Simplex method";
+    cmd->add_option("--scale", o->scale,
+                    "Scaling: none, eq (equilibration), gm (geometric mean), "
+                    "gm-eq (geometric mean, then equilibration)")
+        ->transform(CLI::CheckedTransformer(
+            std::map<std::string, int>{{"none", 0}, {"eq", 1}, {"gm", 2}, {"gm-eq", 3}},
+            CLI::ignore_case))
+        ->default_str("eq")
+        ->group(method);
+    cmd->add_flag("--dual", o->dual,
+                  "Use the dual simplex method when the starting basis is dual feasible")
+        ->group(method);
+    cmd->add_option("--price", o->price, "Pricing: textbook or steepest (edge)")
+        ->transform(CLI::CheckedTransformer(
+            std::map<std::string, int>{{"textbook", 0}, {"steepest", 1}}, CLI::ignore_case))
+        ->default_str("steepest")
+        ->group(method);
+    cmd->add_flag("--presolve", o->presolve, "Run the LP presolver first")->group(method);
+    cmd->add_option("--time-limit", o->time_limit, "Time limit in seconds (negative: none)")
+        ->check(finite_number)
+        ->group(method);
+    cmd->add_option("--iter-limit", o->iter_limit, "Iteration limit (negative: none)")
+        ->group(method);
+    const CLI::Range tolerance(DBL_EPSILON, 1e-3);
+    cmd->add_option("--tol-bnd", o->tol_bnd, "Primal feasibility tolerance (default 1e-7)")
+        ->check(tolerance)
+        ->group(method);
+    cmd->add_option("--tol-dj", o->tol_dj, "Dual feasibility tolerance (default 1e-7)")
+        ->check(tolerance)
+        ->group(method);
+    cmd->add_option("--tol-piv", o->tol_piv, "Pivot tolerance (default 1e-9)")
+        ->check(tolerance)
+        ->group(method);
+
+    const std::string outputs = "Outputs";
+    cmd->add_option("-o,--output", o->sol_file, "Write the solution report to FILE")
+        ->check(writable_file())
+        ->group(outputs);
+    cmd->add_option("--print-problem", o->prob_file, "Write the problem report to FILE")
+        ->check(writable_file())
+        ->group(outputs);
+    cmd->add_option("--write-mps", o->mps_file, "Write the problem as an MPS file to FILE")
+        ->check(writable_file())
+        ->group(outputs);
+    cmd->add_flag("--json", o->json,
+                  "Print one JSON object (status, objective, iterations, time, every row and "
+                  "column) on standard output; messages go to standard error")
+        ->group(outputs);
+    o->mps.add_to(*cmd);
+    return [o] { return run_solve(*o); };
+}
+
+} // namespace ovixcli

@@ -1,0 +1,487 @@
+// The ovix program, run as a user runs it: statuses, objectives, JSON output,
+// exit statuses and the one-line messages for bad usage and bad files.
+
+#include "testutil.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <cstdlib>
+#include <fcntl.h>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using nlohmann::json;
+
+namespace {
+
+struct Outcome {
+    int status = -1; // exit status, or 128 + signal
+    std::string out, err;
+    std::vector<std::string> err_lines() const {
+        std::vector<std::string> lines;
+        std::istringstream in(err);
+        for (std::string l; std::getline(in, l);) lines.push_back(l);
+        return lines;
+    }
+};
+
+std::string slurp(const std::string &path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// A scratch directory for one test, removed at the end.
+class TempDir {
+  public:
+    TempDir() {
+        char tmpl[] = "/tmp/ovix-cli-XXXXXX";
+        path_ = mkdtemp(tmpl);
+    }
+    ~TempDir() { std::system(("rm -rf '" + path_ + "'").c_str()); }
+    std::string file(const std::string &name) const { return path_ + "/" + name; }
+    std::string write(const std::string &name, const std::string &text) const {
+        std::ofstream(file(name), std::ios::binary) << text;
+        return file(name);
+    }
+    const std::string &path() const { return path_; }
+
+  private:
+    std::string path_;
+};
+
+#ifdef OVIX_PROGRAM
+constexpr const char *program = OVIX_PROGRAM;
+#else
+constexpr const char *program = nullptr;
+#endif
+
+#define REQUIRE_PROGRAM()                                                                          \
+    if (program == nullptr) GTEST_SKIP() << "the ovix program is not built yet"
+
+// Runs ovix with the arguments; standard output and error go to files.
+Outcome ovix(const std::vector<std::string> &args) {
+    TempDir tmp;
+    std::string out = tmp.file("out"), err = tmp.file("err");
+    pid_t pid = fork();
+    if (pid == 0) {
+        int fo = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        int fe = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        int fi = open("/dev/null", O_RDONLY);
+        dup2(fi, 0);
+        dup2(fo, 1);
+        dup2(fe, 2);
+        std::vector<char *> argv{const_cast<char *>(program)};
+        for (const auto &a : args) argv.push_back(const_cast<char *>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(program, argv.data());
+        _exit(127);
+    }
+    int ws = 0;
+    waitpid(pid, &ws, 0);
+    Outcome r;
+    r.status = WIFEXITED(ws) ? WEXITSTATUS(ws) : 128 + WTERMSIG(ws);
+    r.out = slurp(out);
+    r.err = slurp(err);
+    return r;
+}
+
+std::string example(const std::string &name) {
+    return std::string(OVIX_EXAMPLES) + "/" + name;
+}
+
+// The value after a "Label:" line of the summary.
+std::string field(const std::string &text, const std::string &label) {
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        if (line.compare(0, label.size(), label) == 0) {
+            std::string v = line.substr(label.size());
+            return v.substr(v.find_first_not_of(' '));
+        }
+    return "";
+}
+
+// One fixed-column MPS data card.
+std::string card(const char *f1, const char *f2, const char *f3 = "", const char *f4 = "",
+                 const char *f5 = "", const char *f6 = "") {
+    char buf[128];
+    std::snprintf(buf, sizeof buf, " %-2s %-8s  %-8s  %12s   %-8s  %12s", f1, f2, f3, f4, f5, f6);
+    std::string line = buf;
+    line.erase(line.find_last_not_of(' ') + 1);
+    return line + "\n";
+}
+
+std::vector<int> numbers(const std::string &text) {
+    std::istringstream in(text);
+    std::vector<int> out;
+    for (int v; in >> v;) out.push_back(v);
+    return out;
+}
+
+bool close_to(double a, double b, double rel) {
+    return std::fabs(a - b) <= rel * std::max(1.0, std::fabs(b));
+}
+
+// Checks that the JSON result of a solve is complete and consistent: as many
+// entries as rows and columns, and (for MPS files, whose objective row stays
+// in the problem as a free row) that row's value is the objective less its
+// constant term.
+void check_solution_json(const json &j, const std::string &objective_row, double constant) {
+    ASSERT_EQ(j["rows"].size(), j["size"]["rows"].get<size_t>());
+    ASSERT_EQ(j["columns"].size(), j["size"]["columns"].get<size_t>());
+    if (j["status"] != "optimal") return;
+    bool found = false;
+    for (const auto &row : j["rows"])
+        if (row["name"] == objective_row) {
+            found = true;
+            EXPECT_TRUE(close_to(row["value"].get<double>() + constant,
+                                 j["objective"].get<double>(), 1e-9));
+        }
+    EXPECT_TRUE(found) << objective_row;
+}
+
+struct ExampleCase {
+    const char *file;
+    const char *status; // JSON key
+    const char *words;  // summary text
+    double objective;   // NAN unless optimal
+};
+
+const ExampleCase example_cases[] = {
+    {"diet.mps", "optimal", "optimal", 5.35151712887},
+    {"plant.mps", "optimal", "optimal", 271.666666667}, // the LP relaxation
+    {"infeasible.mps", "infeasible", "infeasible", NAN},
+    {"unbounded.mps", "unbounded", "unbounded", NAN},
+};
+
+} // namespace
+
+TEST(CliSolve, ExamplesSummaryAndJson) {
+    REQUIRE_PROGRAM();
+    for (const auto &c : example_cases) {
+        SCOPED_TRACE(c.file);
+        Outcome text = ovix({"solve", example(c.file)});
+        EXPECT_EQ(text.status, 0) << text.err;
+        EXPECT_EQ(field(text.out, "Status:"), c.words);
+        std::string obj = field(text.out, "Objective:");
+        if (std::isnan(c.objective)) {
+            EXPECT_EQ(obj, "");
+        } else {
+            ASSERT_FALSE(obj.empty()) << text.out;
+            EXPECT_TRUE(close_to(std::stod(obj), c.objective, 1e-9)) << obj;
+        }
+
+        Outcome js = ovix({"solve", example(c.file), "--json"});
+        EXPECT_EQ(js.status, 0) << js.err;
+        json j = json::parse(js.out);
+        EXPECT_EQ(j["status"], c.status);
+        EXPECT_EQ(j["return_code"], 200);
+        if (std::isnan(c.objective))
+            EXPECT_TRUE(j["objective"].is_null() || j["status"] == "unbounded");
+        else
+            EXPECT_TRUE(close_to(j["objective"].get<double>(), c.objective, 1e-9));
+        EXPECT_GE(j["iterations"].get<int>(), 0);
+        EXPECT_GE(j["solve_seconds"].get<double>(), 0.0);
+        check_solution_json(j, "COST", 0.0);
+    }
+}
+
+TEST(CliSolve, DietSolutionMeetsTheRows) {
+    REQUIRE_PROGRAM();
+    Outcome r = ovix({"solve", example("diet.mps"), "--json"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    json j = json::parse(r.out);
+    std::map<std::string, double> row;
+    for (const auto &e : j["rows"]) row[e["name"]] = e["value"];
+    EXPECT_GE(row["CALORIES"], 2000 - 1e-7);
+    EXPECT_LE(row["CALORIES"], 2500 + 1e-7);
+    EXPECT_GE(row["PROTEIN"], 55 - 1e-7);
+    EXPECT_GE(row["CALCIUM"], 800 - 1e-7);
+    for (const auto &e : j["columns"]) {
+        EXPECT_GE(e["value"].get<double>(), -1e-9) << e["name"];
+        // a column at its upper bound has a non-positive reduced cost
+        if (e["status"] == "NU") EXPECT_LE(e["dual"].get<double>(), 1e-9) << e["name"];
+        if (e["status"] == "NL") EXPECT_GE(e["dual"].get<double>(), -1e-9) << e["name"];
+    }
+}
+
+TEST(CliSolve, UnboundedNamesItsRay) {
+    REQUIRE_PROGRAM();
+    Outcome r = ovix({"solve", example("unbounded.mps"), "--json"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    json j = json::parse(r.out);
+    ASSERT_TRUE(j.contains("unbounded_ray"));
+    EXPECT_EQ(j["unbounded_ray"]["kind"], "column");
+    EXPECT_EQ(j["unbounded_ray"]["name"], "Y");
+}
+
+TEST(CliSolve, NetlibObjectives) {
+    REQUIRE_PROGRAM();
+    std::vector<std::string> header;
+    auto manifest = ovxtest::read_manifest("netlib", header);
+    if (manifest.empty()) GTEST_SKIP() << "netlib test set not found in " << ovxtest::data_dir();
+    // Small problems with ranges, blank vector names, free rows and an
+    // objective constant among them.
+    const std::set<std::string> chosen = {"AFIRO",   "ADLITTLE", "BLEND", "SC50A",
+                                          "SHARE2B", "BOEING2",  "E226"};
+    int ran = 0;
+    for (const auto &row : manifest) {
+        if (chosen.count(row.get("name")) == 0) continue;
+        SCOPED_TRACE(row.get("name"));
+        std::string path = ovxtest::data_path("netlib/" + row.get("file"));
+        ASSERT_FALSE(path.empty());
+        Outcome r = ovix({"solve", path, "--json", "--msg-level", "1"});
+        ASSERT_EQ(r.status, 0) << r.err;
+        json j = json::parse(r.out);
+        EXPECT_EQ(j["status"], "optimal");
+        double ref = std::stod(row.get("reference_objective"));
+        EXPECT_TRUE(close_to(j["objective"].get<double>(), ref, 1e-6))
+            << j["objective"] << " vs " << ref;
+        ran++;
+    }
+    EXPECT_EQ(ran, static_cast<int>(chosen.size()));
+}
+
+TEST(CliSolve, LimitsStopWithStatusThree) {
+    REQUIRE_PROGRAM();
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{"--iter-limit", "0"}, "iteration_limit"},
+        {{"--time-limit", "0"}, "time_limit"},
+    };
+    for (const auto &[opts, key] : cases) {
+        SCOPED_TRACE(key);
+        std::vector<std::string> args = {"solve", example("diet.mps")};
+        args.insert(args.end(), opts.begin(), opts.end());
+        Outcome text = ovix(args);
+        EXPECT_EQ(text.status, 3) << text.err;
+        EXPECT_EQ(field(text.out, "Status:").compare(0, 8, "stopped:"), 0) << text.out;
+        args.push_back("--json");
+        Outcome js = ovix(args);
+        EXPECT_EQ(js.status, 3);
+        json j = json::parse(js.out);
+        EXPECT_EQ(j["status"], key);
+        EXPECT_EQ(j["iterations"], 0);
+    }
+}
+
+TEST(CliSolve, MethodOptionsReachTheSameOptimum) {
+    REQUIRE_PROGRAM();
+    const std::vector<std::vector<std::string>> variants = {
+        {"--dual"},
+        {"--price", "textbook"},
+        {"--scale", "none"},
+        {"--scale", "gm-eq", "--tol-bnd", "1e-8", "--tol-dj", "1e-8", "--tol-piv", "1e-10"},
+    };
+    for (const auto &v : variants) {
+        std::vector<std::string> args = {"solve", example("diet.mps"), "--json"};
+        args.insert(args.end(), v.begin(), v.end());
+        SCOPED_TRACE(v[0] + (v.size() > 1 ? " " + v[1] : ""));
+        Outcome r = ovix(args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        json j = json::parse(r.out);
+        EXPECT_EQ(j["status"], "optimal");
+        EXPECT_TRUE(close_to(j["objective"].get<double>(), 5.35151712887, 1e-9));
+    }
+}
+
+TEST(CliSolve, MessageLevels) {
+    REQUIRE_PROGRAM();
+    // Level 0: the summary alone.
+    Outcome quiet = ovix({"solve", example("diet.mps"), "--msg-level", "0"});
+    ASSERT_EQ(quiet.status, 0);
+    const std::vector<std::string> labels = {"Problem:", "Rows:",      "Columns:",    "Non-zeros:",
+                                             "Status:",  "Objective:", "Iterations:", "Time:"};
+    std::istringstream in(quiet.out);
+    size_t n = 0;
+    for (std::string line; std::getline(in, line); n++) {
+        ASSERT_LT(n, labels.size()) << line;
+        EXPECT_EQ(line.compare(0, labels[n].size(), labels[n]), 0) << line;
+    }
+    EXPECT_EQ(n, labels.size());
+    EXPECT_EQ(quiet.err, "");
+    // Level 2 adds the solver's progress lines; level 3 its verdict and the
+    // reader's lines.
+    Outcome normal = ovix({"solve", example("diet.mps")});
+    EXPECT_NE(normal.out.find("objval ="), std::string::npos) << normal.out;
+    EXPECT_EQ(normal.out.find("load_mps:"), std::string::npos);
+    Outcome verbose = ovix({"solve", example("diet.mps"), "--msg-level", "3"});
+    EXPECT_NE(verbose.out.find("OPTIMAL SOLUTION FOUND"), std::string::npos);
+    EXPECT_NE(verbose.out.find("load_mps: 4 rows"), std::string::npos);
+    // With --json every message goes to standard error.
+    Outcome js = ovix({"solve", example("diet.mps"), "--msg-level", "3", "--json"});
+    EXPECT_NO_THROW(json::parse(js.out));
+    EXPECT_NE(js.err.find("OPTIMAL SOLUTION FOUND"), std::string::npos);
+}
+
+TEST(CliSolve, OutputFiles) {
+    REQUIRE_PROGRAM();
+    TempDir tmp;
+    std::string sol = tmp.file("diet.sol"), prob = tmp.file("diet.txt"), mps = tmp.file("d.mps");
+    Outcome r = ovix({"solve", example("diet.mps"), "-o", sol, "--print-problem", prob,
+                      "--write-mps", mps, "--names", "generated"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::string report = slurp(sol);
+    EXPECT_NE(report.find("Status:     OPTIMAL"), std::string::npos) << report;
+    EXPECT_NE(report.find("Karush-Kuhn-Tucker"), std::string::npos);
+    EXPECT_NE(slurp(prob).find("*** ROWS (CONSTRAINTS) ***"), std::string::npos);
+    std::string written = slurp(mps);
+    EXPECT_NE(written.find("C0000001"), std::string::npos); // generated names
+    // The written file solves to the same optimum.
+    Outcome again = ovix({"solve", mps, "--json"});
+    ASSERT_EQ(again.status, 0) << again.err;
+    EXPECT_TRUE(close_to(json::parse(again.out)["objective"].get<double>(), 5.35151712887, 1e-9));
+}
+
+TEST(CliConvert, RoundTripKeepsTheProblem) {
+    REQUIRE_PROGRAM();
+    TempDir tmp;
+    const std::vector<std::vector<std::string>> variants = {
+        {},
+        {"--narrow", "--blank-repeats", "--no-header"},
+        {"--objective-row", "always", "--names", "generated", "--skip-empty"},
+    };
+    Outcome before = ovix({"info", example("plant.mps"), "--json"});
+    ASSERT_EQ(before.status, 0) << before.err;
+    json want = json::parse(before.out);
+    for (const auto &v : variants) {
+        std::string out = tmp.file("plant.mps");
+        std::vector<std::string> args = {"convert", example("plant.mps"), out};
+        args.insert(args.end(), v.begin(), v.end());
+        SCOPED_TRACE(v.empty() ? "defaults" : v[0]);
+        Outcome c = ovix(args);
+        ASSERT_EQ(c.status, 0) << c.err;
+        EXPECT_EQ(c.err, "");
+        Outcome after = ovix({"info", out, "--json"});
+        ASSERT_EQ(after.status, 0) << after.err;
+        json got = json::parse(after.out);
+        EXPECT_EQ(got["class"], want["class"]);
+        EXPECT_EQ(got["integer_columns"], want["integer_columns"]);
+        EXPECT_EQ(got["binary_columns"], want["binary_columns"]);
+        EXPECT_EQ(got["size"]["columns"], want["size"]["columns"]);
+        EXPECT_EQ(got["bounds"]["columns"], want["bounds"]["columns"]);
+        Outcome solved = ovix({"solve", out, "--json"});
+        ASSERT_EQ(solved.status, 0);
+        EXPECT_TRUE(
+            close_to(json::parse(solved.out)["objective"].get<double>(), 271.666666667, 1e-9));
+    }
+}
+
+TEST(CliInfo, CountsAndBoundTypes) {
+    REQUIRE_PROGRAM();
+    Outcome r = ovix({"info", example("plant.mps"), "--json"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    json j = json::parse(r.out);
+    EXPECT_EQ(j["problem"], "PLANT");
+    EXPECT_EQ(j["class"], "MIP");
+    EXPECT_EQ(j["size"], json({{"rows", 5}, {"columns", 6}, {"nonzeros", 14}}));
+    EXPECT_EQ(j["integer_columns"], 2);
+    EXPECT_EQ(j["binary_columns"], 2);
+    EXPECT_EQ(j["objective"]["name"], "COST");
+    EXPECT_EQ(j["bounds"]["rows"],
+              json({{"free", 1}, {"lower", 0}, {"upper", 2}, {"double", 0}, {"fixed", 2}}));
+    EXPECT_EQ(j["bounds"]["columns"],
+              json({{"free", 0}, {"lower", 4}, {"upper", 0}, {"double", 2}, {"fixed", 0}}));
+
+    Outcome text = ovix({"info", example("diet.mps")});
+    ASSERT_EQ(text.status, 0);
+    EXPECT_EQ(field(text.out, "Class:"), "LP");
+    EXPECT_EQ(field(text.out, "Columns:"), "6 (0 integer, 0 binary)");
+    EXPECT_EQ(numbers(field(text.out, "rows")), std::vector<int>({1, 2, 0, 1, 0}));
+    EXPECT_EQ(numbers(field(text.out, "columns")), std::vector<int>({0, 0, 6, 0, 0}));
+}
+
+TEST(CliUsage, HelpAndVersion) {
+    REQUIRE_PROGRAM();
+    for (const std::vector<std::string> &args :
+         {std::vector<std::string>{"--help"}, {"solve", "--help"}, {"convert", "--help"}}) {
+        Outcome r = ovix(args);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_NE(r.out.find("Usage:"), std::string::npos) << r.out;
+    }
+    Outcome v = ovix({"--version"});
+    EXPECT_EQ(v.status, 0);
+    EXPECT_EQ(v.out.compare(0, 5, "ovix "), 0) << v.out;
+}
+
+// Every bad command line or unusable file: exit status 2, nothing on standard
+// output, one line on standard error that names the problem.
+TEST(CliUsage, BadUsageAndBadFilesGiveOneLine) {
+    REQUIRE_PROGRAM();
+    TempDir tmp;
+    std::string diet = example("diet.mps");
+    const std::string head = "NAME          T\nROWS\n N  OBJ\n L  R1\nCOLUMNS\n";
+    std::string tab = tmp.write("tab.mps", head + "    X\tOBJ 1\nENDATA\n");
+    std::string nolf = tmp.write("nolf.mps", head + card("", "X", "OBJ", "1") + "ENDATA");
+    std::string noobj = tmp.write("noobj.mps", "NAME          T\nROWS\n L  R1\nCOLUMNS\n" +
+                                                   card("", "X", "R1", "1") + "ENDATA\n");
+    std::string twice =
+        tmp.write("twice.mps", head + card("", "X", "R1", "1", "R1", "2") + "ENDATA\n");
+    std::string empty = tmp.write("empty.mps", "");
+    std::string binary = tmp.write("binary.mps", std::string("\x7f"
+                                                             "ELF\x02\x01\x01\0\0",
+                                                             9));
+    std::string longcard = tmp.write("long.mps", std::string(81, '*') + "\n");
+
+    struct Case {
+        std::vector<std::string> args;
+        std::string expect; // text the line must contain
+    };
+    const std::vector<Case> cases = {
+        {{}, "subcommand"},
+        {{"frobnicate"}, "frobnicate"},
+        {{"solve"}, "FILE"},
+        {{"solve", diet, "extra"}, "extra"},
+        {{"solve", diet, "--frobnicate"}, "--frobnicate"},
+        {{"solve", diet, "--scale", "huge"}, "huge"},
+        {{"solve", diet, "--price", "cheap"}, "cheap"},
+        {{"solve", diet, "--msg-level", "4"}, "4"},
+        {{"solve", diet, "--tol-bnd", "0.01"}, "0.01"},
+        {{"solve", diet, "--tol-piv", "0"}, "0"},
+        {{"solve", diet, "--time-limit", "nan"}, "nan"},
+        {{"solve", diet, "--iter-limit", "many"}, "many"},
+        {{"solve", tmp.file("missing.mps")}, "missing.mps: No such file or directory"},
+        {{"solve", tmp.path()}, "is a directory"},
+        {{"solve", diet, "-o", tmp.file("no/such/dir/x.sol")}, "x.sol"},
+        {{"convert", diet}, "OUT"},
+        {{"solve", tab}, tab + ":6: invalid control character 0x09"},
+        {{"info", nolf}, nolf + ":7: missing final LF"},
+        {{"convert", longcard, tmp.file("x.mps")}, longcard + ":1: card image too long"},
+        {{"solve", noobj}, noobj + ": lpx_read_mps: objective function row not found"},
+        {{"solve", empty}, empty + ":1: unexpected eof"},
+        {{"solve", binary}, binary + ":1: invalid control character"},
+        // a column naming a row twice reaches the matrix loader, which
+        // refuses duplicate elements
+        {{"solve", twice}, twice + ": "},
+    };
+    for (const auto &c : cases) {
+        std::string shown;
+        for (const auto &a : c.args) shown += " " + a;
+        SCOPED_TRACE("ovix" + shown);
+        Outcome r = ovix(c.args);
+        EXPECT_EQ(r.status, 2) << r.err;
+        EXPECT_EQ(r.out, "");
+        auto lines = r.err_lines();
+        ASSERT_EQ(lines.size(), 1u) << r.err;
+        EXPECT_EQ(lines[0].compare(0, 6, "ovix: "), 0) << lines[0];
+        EXPECT_NE(lines[0].find(c.expect), std::string::npos) << lines[0];
+    }
+}
+
+TEST(CliUsage, LibraryFaultKeepsStatusOne) {
+    REQUIRE_PROGRAM();
+    TempDir tmp;
+    // A bound too small to be written in a 12-character MPS field.
+    std::string tiny =
+        tmp.write("tiny.mps", "NAME          T\nROWS\n N  OBJ\n L  R1\nCOLUMNS\n" +
+                                  card("", "X", "OBJ", "1", "R1", "1") + "RHS\n" +
+                                  card("", "RHS", "R1", "1") + "BOUNDS\n" + card("MI", "BND", "X") +
+                                  card("UP", "BND", "X", "-1e-200") + "ENDATA\n");
+    Outcome r = ovix({"convert", tiny, tmp.file("out.mps")});
+    EXPECT_EQ(r.status, 1) << r.out << r.err;
+    EXPECT_NE(r.err.find("lpx_write_mps: can't convert floating point number"), std::string::npos)
+        << r.err;
+}
