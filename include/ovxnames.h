@@ -21,11 +21,8 @@
 #define OVX_API OVX_EXTERN_C
 #endif
 
-#if defined(__cplusplus)
-#define OVX_NORETURN [[noreturn]]
-#else
-#define OVX_NORETURN _Noreturn
-#endif
+/* The GNU spelling: clang accepts no [[noreturn]] after OVX_API's attribute. */
+#define OVX_NORETURN __attribute__((noreturn))
 
 /* ---- environment, messages, memory, files, time (ovxlib.h) ---- */
 #define lib_init_env ovx_lib_init_env
