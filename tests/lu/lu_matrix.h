@@ -109,6 +109,24 @@ inline double residual(const Matrix &a, const std::vector<double> &x, const std:
     return r / (1.0 + nb);
 }
 
+// ||A*x - b||inf / (||A||inf * ||x||inf + ||b||inf): small for a backward
+// stable solve however ill-conditioned A is.
+inline double backward_error(const Matrix &a, const std::vector<double> &x,
+                             const std::vector<double> &b, bool tr) {
+    std::vector<double> ax = a.mul(x, tr);
+    std::vector<double> rows(a.n + 1, 0.0);
+    for (int j = 1; j <= a.n; j++)
+        for (auto &e : a.cols[j - 1]) rows[tr ? j : e.first] += fabs(e.second);
+    double r = 0.0, nb = 0.0, na = 0.0, nx = 0.0;
+    for (int k = 1; k <= a.n; k++) {
+        r = std::max(r, fabs(ax[k] - b[k]));
+        nb = std::max(nb, fabs(b[k]));
+        na = std::max(na, rows[k]);
+        nx = std::max(nx, fabs(x[k]));
+    }
+    return r / (na * nx + nb);
+}
+
 // max |x - y| / (1 + max |y|)
 inline double rel_diff(const std::vector<double> &x, const std::vector<double> &y) {
     double d = 0.0, ny = 0.0;

@@ -1,0 +1,292 @@
+// ovxinv -- basis inverse B = F*H*V with Forrest-Tomlin column replacements;
+// ftran and btran.
+
+#include "ovxcore.h"
+#include "ovxinv.h"
+
+#include <limits.h>
+#include <math.h>
+#include <string.h>
+
+namespace {
+
+// Runs an F solve of the LUF with the row permutation of the last
+// factorization, with respect to which F is defined.
+void f_solve_p0(INV *inv, int tr, double x[]) {
+    LUF *luf = inv->luf;
+    int *p_row = luf->p_row, *p_pos = luf->p_pos;
+    luf->p_row = inv->p0_row, luf->p_pos = inv->p0_pos;
+    luf_f_solve(luf, tr, x);
+    luf->p_row = p_row, luf->p_pos = p_pos;
+}
+
+// Clears both valid flags: the owner has to refactorize.
+int invalidate(INV *inv, int ret) {
+    inv->valid = 0;
+    inv->luf->valid = 0;
+    return ret;
+}
+
+// The overflow exit of an update: the next factorization gets a larger SVA.
+int overflow(INV *inv) {
+    LUF *luf = inv->luf;
+    luf->sv_next_size = luf->sv_size <= INT_MAX / 2 ? 2 * luf->sv_size : INT_MAX - 1;
+    return invalidate(inv, 4);
+}
+
+// Appends (idx, val) to item k of one side of V, growing it by 10 spare
+// locations when full; false when the SVA has no room.
+inline bool append_elem(LUF *luf, bool row, int k, int idx, double val) {
+    int *ptr = row ? luf->vr_ptr : luf->vc_ptr;
+    int *len = row ? luf->vr_len : luf->vc_len;
+    int *cap = row ? luf->vr_cap : luf->vc_cap;
+    if (cap[k] < len[k] + 1) {
+        int ret = row ? luf_enlarge_row(luf, k, len[k] + 10) : luf_enlarge_col(luf, k, len[k] + 10);
+        if (ret != 0) return false;
+    }
+    int at = ptr[k] + len[k]++;
+    luf->sv_ind[at] = idx;
+    luf->sv_val[at] = val;
+    return true;
+}
+
+} // namespace
+
+INV *inv_create(int m, int max_upd) {
+    if (m < 1) lib_fault("inv_create: m = %d; invalid parameter", m);
+    if (max_upd < 0) lib_fault("inv_create: max_upd = %d; invalid parameter", max_upd);
+    INV *inv = static_cast<INV *>(lib_umalloc((int)sizeof(INV)));
+    inv->m = m;
+    inv->valid = 1;
+    inv->luf = luf_create(m, 0);
+    inv->max_upd = max_upd;
+    inv->h_count = 0;
+    inv->h_row = ovx::alloc_array<int>(1 + max_upd);
+    inv->h_ptr = ovx::alloc_array<int>(1 + max_upd);
+    inv->h_len = ovx::alloc_array<int>(1 + max_upd);
+    inv->p0_row = ovx::alloc_array<int>(1 + m);
+    inv->p0_pos = ovx::alloc_array<int>(1 + m);
+    for (int k = 1; k <= m; k++) inv->p0_row[k] = inv->p0_pos[k] = k;
+    inv->spike_len = -1;
+    inv->spike_ind = ovx::alloc_array<int>(1 + m);
+    inv->spike_val = ovx::alloc_array<double>(1 + m);
+    inv->upd_tol = 1e-6;
+    inv->h_nz = 0;
+    return inv;
+}
+
+int inv_decomp(INV *inv, void *info, LUFCOL col) {
+    LUF *luf = inv->luf;
+    int ret = luf_decomp(luf, info, col, nullptr);
+    if (ret != 0) {
+        inv->valid = 0;
+        return ret;
+    }
+    inv->valid = 1;
+    inv->h_count = 0;
+    memcpy(&inv->p0_row[1], &luf->p_row[1], (size_t)inv->m * sizeof(int));
+    memcpy(&inv->p0_pos[1], &luf->p_pos[1], (size_t)inv->m * sizeof(int));
+    inv->spike_len = -1;
+    inv->h_nz = 0;
+    return 0;
+}
+
+void inv_h_solve(INV *inv, int tr, double x[]) {
+    if (!inv->valid) lib_fault("inv_h_solve: the factorization is not valid");
+    const int *h_row = inv->h_row, *h_ptr = inv->h_ptr, *h_len = inv->h_len;
+    const int *sv_ind = inv->luf->sv_ind;
+    const double *sv_val = inv->luf->sv_val;
+    if (tr == 0) {
+        for (int k = 1; k <= inv->h_count; k++) {
+            double s = x[h_row[k]];
+            for (int t = h_ptr[k], end = t + h_len[k]; t < end; t++) s -= sv_val[t] * x[sv_ind[t]];
+            x[h_row[k]] = s;
+        }
+    } else {
+        for (int k = inv->h_count; k >= 1; k--) {
+            double xi = x[h_row[k]];
+            if (xi == 0.0) continue;
+            for (int t = h_ptr[k], end = t + h_len[k]; t < end; t++) x[sv_ind[t]] -= sv_val[t] * xi;
+        }
+    }
+}
+
+void inv_ftran(INV *inv, double x[], int save) {
+    if (!inv->valid) lib_fault("inv_ftran: the factorization is not valid");
+    LUF *luf = inv->luf;
+    f_solve_p0(inv, 0, x);
+    inv_h_solve(inv, 0, x);
+    if (save) {
+        const double eps_tol = luf->eps_tol;
+        int len = 0;
+        for (int i = 1; i <= inv->m; i++) {
+            if (x[i] != 0.0 && fabs(x[i]) >= eps_tol) {
+                len++;
+                inv->spike_ind[len] = i;
+                inv->spike_val[len] = x[i];
+            }
+        }
+        inv->spike_len = len;
+    }
+    luf_v_solve(luf, 0, x);
+}
+
+void inv_btran(INV *inv, double x[]) {
+    if (!inv->valid) lib_fault("inv_btran: the factorization is not valid");
+    luf_v_solve(inv->luf, 1, x);
+    inv_h_solve(inv, 1, x);
+    f_solve_p0(inv, 1, x);
+}
+
+int inv_update(INV *inv, int j) {
+    if (!inv->valid) lib_fault("inv_update: the factorization is not valid");
+    if (inv->spike_len < 0) lib_fault("inv_update: new column has not been prepared");
+    const int m = inv->m;
+    if (!(1 <= j && j <= m)) lib_fault("inv_update: j = %d; invalid column number", j);
+    LUF *luf = inv->luf;
+    int *vr_ptr = luf->vr_ptr, *vr_len = luf->vr_len, *vr_cap = luf->vr_cap;
+    int *vc_ptr = luf->vc_ptr, *vc_len = luf->vc_len, *vc_cap = luf->vc_cap;
+    int *p_row = luf->p_row, *p_pos = luf->p_pos;
+    int *q_col = luf->q_col, *q_pos = luf->q_pos;
+    double *vr_piv = luf->vr_piv, *work = luf->scratch;
+    const double eps_tol = luf->eps_tol;
+    if (inv->h_count == inv->max_upd) return invalidate(inv, 3);
+    // the old column j leaves the rows of V
+    {
+        int *sv_ind = luf->sv_ind;
+        double *sv_val = luf->sv_val;
+        for (int t = vc_ptr[j], end = t + vc_len[j]; t < end; t++) {
+            int i = sv_ind[t];
+            int i_ptr = vr_ptr[i], i_end = i_ptr + vr_len[i] - 1;
+            while (i_ptr <= i_end && sv_ind[i_ptr] != j) i_ptr++;
+            xassert(i_ptr <= i_end);
+            sv_ind[i_ptr] = sv_ind[i_end];
+            sv_val[i_ptr] = sv_val[i_end];
+            vr_len[i]--;
+        }
+        luf->v_nz -= vc_len[j];
+        vc_len[j] = 0;
+    }
+    int k1 = q_pos[j], k2 = 0;
+    // the new column goes into the rows, then into column j
+    const int spike_len = inv->spike_len;
+    const int *spike_ind = inv->spike_ind;
+    const double *spike_val = inv->spike_val;
+    for (int t = 1; t <= spike_len; t++) {
+        int i = spike_ind[t];
+        if (!append_elem(luf, true, i, j, spike_val[t])) return overflow(inv);
+        if (k2 < p_pos[i]) k2 = p_pos[i];
+    }
+    if (vc_cap[j] < spike_len) {
+        if (luf_enlarge_col(luf, j, spike_len) != 0) return overflow(inv);
+    }
+    for (int t = 1; t <= spike_len; t++) {
+        luf->sv_ind[vc_ptr[j] + t - 1] = spike_ind[t];
+        luf->sv_val[vc_ptr[j] + t - 1] = spike_val[t];
+    }
+    vc_len[j] = spike_len;
+    luf->v_nz += spike_len;
+    if (k1 > k2) return invalidate(inv, 1);
+    // cyclic shift of positions k1..k2
+    const int i = p_row[k1], c = q_col[k1];
+    for (int k = k1; k < k2; k++) {
+        p_row[k] = p_row[k + 1], p_pos[p_row[k]] = k;
+        q_col[k] = q_col[k + 1], q_pos[q_col[k]] = k;
+    }
+    p_row[k2] = i, p_pos[i] = k2;
+    q_col[k2] = c, q_pos[c] = k2;
+    // row i goes to the dense work vector and leaves the columns of V
+    {
+        int *sv_ind = luf->sv_ind;
+        double *sv_val = luf->sv_val;
+        memset(&work[1], 0, (size_t)m * sizeof(double));
+        for (int t = vr_ptr[i], end = t + vr_len[i]; t < end; t++) {
+            int cc = sv_ind[t];
+            work[cc] = sv_val[t];
+            int j_ptr = vc_ptr[cc], j_end = j_ptr + vc_len[cc] - 1;
+            while (j_ptr <= j_end && sv_ind[j_ptr] != i) j_ptr++;
+            xassert(j_ptr <= j_end);
+            sv_ind[j_ptr] = sv_ind[j_end];
+            sv_val[j_ptr] = sv_val[j_end];
+            vc_len[cc]--;
+        }
+        luf->v_nz -= vr_len[i];
+        vr_len[i] = 0;
+    }
+    // the row-elementary factor that eliminates the subdiagonal part of row i
+    const int h = inv->h_count + 1;
+    inv->h_row[h] = i;
+    inv->h_len[h] = 0;
+    if (luf->sv_hi - luf->sv_lo < k2 - k1) {
+        luf_defrag_sva(luf);
+        if (luf->sv_hi - luf->sv_lo < k2 - k1) return overflow(inv);
+    }
+    {
+        int *sv_ind = luf->sv_ind;
+        double *sv_val = luf->sv_val;
+        for (int k = k1; k < k2; k++) {
+            int r = p_row[k];
+            double w = work[q_col[k]];
+            if (w == 0.0) continue;
+            double f = w / vr_piv[r];
+            for (int t = vr_ptr[r], end = t + vr_len[r]; t < end; t++)
+                work[sv_ind[t]] -= f * sv_val[t];
+            luf->sv_hi--;
+            sv_ind[luf->sv_hi] = r;
+            sv_val[luf->sv_hi] = f;
+            inv->h_len[h]++;
+        }
+    }
+    if (inv->h_len[h] > 0) {
+        inv->h_count = h;
+        inv->h_ptr[h] = luf->sv_hi;
+        inv->h_nz += inv->h_len[h];
+    }
+    vr_piv[i] = work[q_col[k2]];
+    // the new row i: its elements right of the diagonal
+    int *buf_ind = inv->spike_ind;
+    double *buf_val = inv->spike_val;
+    int count = 0;
+    for (int k = k2 + 1; k <= m; k++) {
+        int cc = q_col[k];
+        double x = work[cc];
+        if (x == 0.0 || fabs(x) < eps_tol) continue;
+        if (!append_elem(luf, false, cc, i, x)) return overflow(inv);
+        count++;
+        buf_ind[count] = cc;
+        buf_val[count] = x;
+    }
+    if (vr_cap[i] < count) {
+        if (luf_enlarge_row(luf, i, count) != 0) return overflow(inv);
+    }
+    for (int t = 1; t <= count; t++) {
+        luf->sv_ind[vr_ptr[i] + t - 1] = buf_ind[t];
+        luf->sv_val[vr_ptr[i] + t - 1] = buf_val[t];
+    }
+    vr_len[i] = count;
+    luf->v_nz += count;
+    // stability of the new diagonal element
+    double big = 0.0;
+    for (int t = 1; t <= count; t++)
+        if (big < fabs(buf_val[t])) big = fabs(buf_val[t]);
+    const int jd = q_col[k2];
+    for (int t = vc_ptr[jd], end = t + vc_len[jd]; t < end; t++)
+        if (big < fabs(luf->sv_val[t])) big = fabs(luf->sv_val[t]);
+    if (fabs(vr_piv[i]) >= inv->upd_tol * big) {
+        inv->spike_len = -1;
+        return 0;
+    }
+    return invalidate(inv, 2);
+}
+
+void inv_delete(INV *inv) {
+    luf_delete(inv->luf);
+    lib_ufree(inv->h_row);
+    lib_ufree(inv->h_ptr);
+    lib_ufree(inv->h_len);
+    lib_ufree(inv->p0_row);
+    lib_ufree(inv->p0_pos);
+    lib_ufree(inv->spike_ind);
+    lib_ufree(inv->spike_val);
+    lib_ufree(inv);
+}
