@@ -1,0 +1,858 @@
+// ovix -- the native side of org.zarn.ovix.OvixSolver: handles of problem
+// objects, their owner threads, message and fault forwarding to Java, and the
+// problem-object methods.
+
+#include <jni.h>
+
+#include "ovix.h"
+
+#include <stdarg.h>
+#include <stdio.h>
+
+#include <atomic>
+#include <mutex>
+#include <unordered_map>
+#include <vector>
+
+namespace {
+
+const char SOLVER_CLASS[] = "org/zarn/ovix/OvixSolver";
+const char ELEMENT_CLASS[] = "org/zarn/ovix/OvixSolverMatElement";
+
+JavaVM *java_vm = nullptr;
+
+// ---- Java exceptions ----
+
+void throw_java(JNIEnv *env, const char *cls_name, const char *fmt, ...)
+    __attribute__((format(printf, 3, 4)));
+
+void throw_java(JNIEnv *env, const char *cls_name, const char *fmt, ...) {
+    char msg[256];
+    va_list arg;
+    va_start(arg, fmt);
+    vsnprintf(msg, sizeof(msg), fmt, arg);
+    va_end(arg);
+    jclass cls = env->FindClass(cls_name);
+    if (cls != nullptr) env->ThrowNew(cls, msg);
+}
+
+// ---- handles ----
+//
+// The Java field lp is an int, too small for an address, so problem objects
+// are named by small integers in a table shared by all threads.  A problem
+// belongs to the thread that created it (the library's memory accounting is
+// per thread), so the table records that thread: only it may use or delete the
+// problem.  A release asked for by another thread (the finalizer's) marks the
+// entry, and the owner deletes the problem at its next call into the binding.
+// When the owner thread ends, the library frees the problem together with the
+// thread's environment; its entries stay as orphans until their Java objects
+// let go of them.
+
+enum class State { live, released, orphan };
+
+struct ThreadRecord;
+
+struct Entry {
+    LPX *lp;
+    ThreadRecord *owner;
+    State state;
+};
+
+struct HandleTable {
+    std::mutex lock;
+    std::unordered_map<jint, Entry> map;
+    jint last = 0; // last handle given out; handles are never reused
+};
+
+// Never destroyed: threads of the JVM may still call in while the process exits.
+HandleTable &table() {
+    static HandleTable *t = new HandleTable;
+    return *t;
+}
+
+void thread_ended(ThreadRecord *rec);
+
+// What the table knows of one thread that owns problems.
+struct ThreadRecord {
+    bool armed = false;         // the thread has created a problem
+    std::vector<jint> released; // handles released by other threads (under the table lock)
+    std::atomic<int> n_released{0};
+    ~ThreadRecord() {
+        if (armed) thread_ended(this);
+    }
+};
+thread_local ThreadRecord this_thread;
+
+// The thread ends: the library frees its problems with the thread's
+// environment, so its entries only record that.
+void thread_ended(ThreadRecord *rec) {
+    HandleTable &t = table();
+    std::lock_guard<std::mutex> g(t.lock);
+    for (auto it = t.map.begin(); it != t.map.end();) {
+        Entry &e = it->second;
+        if (e.owner != rec || e.state == State::orphan) {
+            ++it;
+        } else if (e.state == State::released) {
+            it = t.map.erase(it);
+        } else {
+            e.state = State::orphan;
+            ++it;
+        }
+    }
+    rec->released.clear();
+}
+
+jint add_handle(LPX *lp) {
+    this_thread.armed = true;
+    HandleTable &t = table();
+    std::lock_guard<std::mutex> g(t.lock);
+    do {
+        t.last = t.last == 0x7fffffff ? 1 : t.last + 1;
+    } while (t.map.count(t.last) != 0);
+    t.map.emplace(t.last, Entry{lp, &this_thread, State::live});
+    return t.last;
+}
+
+// Deletes the problems that other threads released on behalf of this one.
+void delete_released() {
+    if (this_thread.n_released.load() == 0) return;
+    HandleTable &t = table();
+    std::vector<LPX *> doomed;
+    {
+        std::lock_guard<std::mutex> g(t.lock);
+        for (jint h : this_thread.released) {
+            auto it = t.map.find(h);
+            if (it == t.map.end()) continue;
+            doomed.push_back(it->second.lp);
+            t.map.erase(it);
+        }
+        this_thread.released.clear();
+        this_thread.n_released = 0;
+    }
+    for (LPX *lp : doomed) lpx_delete_prob(lp);
+}
+
+// The problem of handle h for use by the calling thread, or null with an
+// IllegalStateException pending.
+LPX *lookup(JNIEnv *env, jint h) {
+    HandleTable &t = table();
+    const char *why = nullptr;
+    LPX *lp = nullptr;
+    {
+        std::lock_guard<std::mutex> g(t.lock);
+        auto it = t.map.find(h);
+        if (it == t.map.end())
+            why = "no such problem object";
+        else if (it->second.state == State::orphan)
+            why = "problem object was released when its thread ended";
+        else if (it->second.state == State::released)
+            why = "problem object has been released";
+        else if (it->second.owner != &this_thread)
+            why = "problem object belongs to another thread";
+        else
+            lp = it->second.lp;
+    }
+    if (lp == nullptr) throw_java(env, "java/lang/IllegalStateException", "lp = %d; %s", h, why);
+    return lp;
+}
+
+jfieldID lp_field(JNIEnv *env, jobject obj) {
+    jclass cls = env->GetObjectClass(obj);
+    jfieldID fid = env->GetFieldID(cls, "lp", "I");
+    env->DeleteLocalRef(cls);
+    return fid;
+}
+
+// Attaches a problem of the calling thread to a solver object; false with a
+// Java error pending when the object has no field lp.
+bool attach(JNIEnv *env, jobject obj, LPX *lp) {
+    jfieldID fid = lp_field(env, obj);
+    if (fid == nullptr) return false;
+    env->SetIntField(obj, fid, add_handle(lp));
+    return true;
+}
+
+// The problem of a solver object, created empty on first use; null with a
+// Java exception pending when there is none to use.
+LPX *fetch(JNIEnv *env, jobject obj) {
+    delete_released();
+    jfieldID fid = lp_field(env, obj);
+    if (fid == nullptr) return nullptr;
+    jint h = env->GetIntField(obj, fid);
+    if (h != 0) return lookup(env, h);
+    LPX *lp = lpx_create_prob();
+    attach(env, obj, lp);
+    return lp;
+}
+
+// Releases the problem of a solver object: at once on its owner thread, else
+// handed back to the owner.  The object is detached either way.
+void release(JNIEnv *env, jobject obj) {
+    delete_released();
+    jfieldID fid = lp_field(env, obj);
+    if (fid == nullptr) return;
+    jint h = env->GetIntField(obj, fid);
+    if (h == 0) return;
+    HandleTable &t = table();
+    LPX *doomed = nullptr;
+    bool known = true;
+    {
+        std::lock_guard<std::mutex> g(t.lock);
+        auto it = t.map.find(h);
+        if (it == t.map.end()) {
+            known = false;
+        } else if (it->second.state == State::orphan) {
+            t.map.erase(it);
+        } else if (it->second.state == State::live) {
+            Entry &e = it->second;
+            if (e.owner == &this_thread) {
+                doomed = e.lp;
+                t.map.erase(it);
+            } else {
+                e.state = State::released;
+                e.owner->released.push_back(h);
+                e.owner->n_released++;
+            }
+        }
+    }
+    env->SetIntField(obj, fid, 0);
+    if (doomed != nullptr) lpx_delete_prob(doomed);
+    if (!known)
+        throw_java(env, "java/lang/IllegalStateException", "lp = %d; no such problem object", h);
+}
+
+jint owned_problems() {
+    delete_released();
+    HandleTable &t = table();
+    std::lock_guard<std::mutex> g(t.lock);
+    jint count = 0;
+    for (auto &kv : t.map)
+        if (kv.second.state == State::live && kv.second.owner == &this_thread) count++;
+    return count;
+}
+
+// ---- strings ----
+
+// A Java string from library text, which is plain bytes: valid UTF-8
+// sequences are decoded, any other byte stands for itself (Latin-1), so that
+// no input can hand the JVM malformed modified UTF-8.
+jstring make_string(JNIEnv *env, const char *s) {
+    if (s == nullptr) return nullptr;
+    const unsigned char *p = reinterpret_cast<const unsigned char *>(s);
+    bool ascii = true;
+    for (const unsigned char *q = p; *q; q++)
+        if (*q >= 0x80) ascii = false;
+    if (ascii) return env->NewStringUTF(s);
+    std::vector<jchar> out;
+    while (*p) {
+        unsigned c = *p;
+        int more = c >= 0xC2 && c <= 0xDF   ? 1
+                   : c >= 0xE0 && c <= 0xEF ? 2
+                   : c >= 0xF0 && c <= 0xF4 ? 3
+                                            : 0;
+        if (more > 0) {
+            unsigned cp = c & (0x3F >> more);
+            int k = 1;
+            for (; k <= more && (p[k] & 0xC0) == 0x80; k++) cp = (cp << 6) | (p[k] & 0x3F);
+            bool ok = k > more && !(more == 2 && cp < 0x800) && !(more == 3 && cp < 0x10000) &&
+                      cp <= 0x10FFFF && !(cp >= 0xD800 && cp < 0xE000);
+            if (ok) {
+                if (cp >= 0x10000) {
+                    cp -= 0x10000;
+                    out.push_back(static_cast<jchar>(0xD800 + (cp >> 10)));
+                    out.push_back(static_cast<jchar>(0xDC00 + (cp & 0x3FF)));
+                } else {
+                    out.push_back(static_cast<jchar>(cp));
+                }
+                p += more + 1;
+                continue;
+            }
+        }
+        out.push_back(static_cast<jchar>(c));
+        p++;
+    }
+    return env->NewString(out.data(), static_cast<jsize>(out.size()));
+}
+
+// A Java string borrowed for one library call; null stays null.
+class Chars {
+  public:
+    Chars(JNIEnv *env, jstring s) : env_(env), s_(s) {
+        if (s != nullptr) p_ = env->GetStringUTFChars(s, nullptr);
+    }
+    ~Chars() {
+        if (p_ != nullptr) env_->ReleaseStringUTFChars(s_, p_);
+    }
+    Chars(const Chars &) = delete;
+    Chars &operator=(const Chars &) = delete;
+    // False when the characters could not be had (exception pending).
+    bool ok() const { return s_ == nullptr || p_ != nullptr; }
+    const char *get() const { return p_; }
+
+  private:
+    JNIEnv *env_;
+    jstring s_;
+    const char *p_ = nullptr;
+};
+
+// A name setter: a Java null erases the name.
+using NameSetter = void (*)(LPX *, int, const char *);
+
+void set_name(JNIEnv *env, jobject obj, jint k, jstring name, NameSetter setter) {
+    LPX *lp = fetch(env, obj);
+    if (lp == nullptr) return;
+    Chars s(env, name);
+    if (s.ok()) setter(lp, k, s.get());
+}
+
+// ---- arrays ----
+//
+// The library indexes caller arrays from 1 and does not know their length, so
+// each array is checked against what the routine will touch before it runs.
+
+// Elements an array needs for items 1..n (none when n < 1).
+jint span(jint n) {
+    return n > 0 ? n + 1 : 0;
+}
+
+bool check_array(JNIEnv *env, jarray a, jint need, const char *method, const char *name,
+                 bool may_be_null) {
+    if (a == nullptr) {
+        if (may_be_null || need <= 0) return true;
+        throw_java(env, "java/lang/NullPointerException", "%s: %s is null", method, name);
+        return false;
+    }
+    jsize len = env->GetArrayLength(a);
+    if (need > len) {
+        throw_java(env, "java/lang/IllegalArgumentException",
+                   "%s: %s.length = %d; at least %d elements needed", method, name, len, need);
+        return false;
+    }
+    return true;
+}
+
+// A Java array borrowed for one library call and copied back (mode 0) on
+// release; null stays null.
+template <class JArray, class T>
+class Borrowed {
+  public:
+    Borrowed(JNIEnv *env, JArray a) : env_(env), a_(a) {
+        if (a != nullptr) p_ = get(a);
+    }
+    ~Borrowed() { release(); }
+    Borrowed(const Borrowed &) = delete;
+    Borrowed &operator=(const Borrowed &) = delete;
+    bool ok() const { return a_ == nullptr || p_ != nullptr; }
+    T *get() const { return p_; }
+    void release() {
+        if (p_ != nullptr) put(p_);
+        p_ = nullptr;
+    }
+
+  private:
+    T *get(JArray a);
+    void put(T *p);
+    JNIEnv *env_;
+    JArray a_;
+    T *p_ = nullptr;
+};
+
+template <>
+jint *Borrowed<jintArray, jint>::get(jintArray a) {
+    return env_->GetIntArrayElements(a, nullptr);
+}
+template <>
+void Borrowed<jintArray, jint>::put(jint *p) {
+    env_->ReleaseIntArrayElements(a_, p, 0);
+}
+template <>
+jdouble *Borrowed<jdoubleArray, jdouble>::get(jdoubleArray a) {
+    return env_->GetDoubleArrayElements(a, nullptr);
+}
+template <>
+void Borrowed<jdoubleArray, jdouble>::put(jdouble *p) {
+    env_->ReleaseDoubleArrayElements(a_, p, 0);
+}
+
+using IntArray = Borrowed<jintArray, jint>;
+using RealArray = Borrowed<jdoubleArray, jdouble>;
+
+// ---- holders ----
+
+// Field IDs of a holder object, looked up by name and signature; false with a
+// Java error pending when the holder lacks one of them.
+bool holder_fields(JNIEnv *env, jobject holder, const char *method, int count,
+                   const char *const names[], const char *const sigs[], jfieldID fids[]) {
+    if (holder == nullptr) {
+        throw_java(env, "java/lang/NullPointerException", "%s: holder is null", method);
+        return false;
+    }
+    jclass cls = env->GetObjectClass(holder);
+    bool ok = true;
+    for (int k = 0; k < count && ok; k++) {
+        fids[k] = env->GetFieldID(cls, names[k], sigs[k]);
+        ok = fids[k] != nullptr;
+    }
+    env->DeleteLocalRef(cls);
+    return ok;
+}
+
+const char *const BNDS_NAMES[] = {"typx", "lb", "ub"};
+const char *const BNDS_SIGS[] = {"I", "D", "D"};
+
+using BndsGetter = void (*)(LPX *, int, int *, double *, double *);
+
+void get_bnds(JNIEnv *env, jobject obj, jint k, jobject holder, const char *method,
+              BndsGetter getter) {
+    LPX *lp = fetch(env, obj);
+    if (lp == nullptr) return;
+    jfieldID f[3];
+    if (!holder_fields(env, holder, method, 3, BNDS_NAMES, BNDS_SIGS, f)) return;
+    int typx;
+    double lb, ub;
+    getter(lp, k, &typx, &lb, &ub);
+    env->SetIntField(holder, f[0], typx);
+    env->SetDoubleField(holder, f[1], lb);
+    env->SetDoubleField(holder, f[2], ub);
+}
+
+// ---- matrix rows and columns ----
+
+using VecSetter = void (*)(LPX *, int, int, const int[], const double[]);
+using VecGetter = int (*)(LPX *, int, int[], double[]);
+
+void set_vec(JNIEnv *env, jobject obj, jint k, jint len, jintArray jndx, jdoubleArray jval,
+             const char *method, VecSetter setter) {
+    LPX *lp = fetch(env, obj);
+    if (lp == nullptr) return;
+    if (!check_array(env, jndx, span(len), method, "ndx", false) ||
+        !check_array(env, jval, span(len), method, "val", false))
+        return;
+    IntArray ndx(env, jndx);
+    RealArray val(env, jval);
+    if (!ndx.ok() || !val.ok()) return;
+    setter(lp, k, len, ndx.get(), val.get());
+    ndx.release();
+    val.release();
+}
+
+// Row k (cols false) or column k (cols true) into ndx and val; the arrays must
+// hold 1 + the length of the list, which is known only for a valid number (an
+// invalid one is the library's fault to report).
+jint get_vec(JNIEnv *env, jobject obj, jint k, jintArray jndx, jdoubleArray jval,
+             const char *method, bool cols, VecGetter getter) {
+    LPX *lp = fetch(env, obj);
+    if (lp == nullptr) return 0;
+    int count = cols ? lp->n : lp->m;
+    int len = 1 <= k && k <= count ? lp->A->len[cols ? lp->m + k : k] : 0;
+    if (!check_array(env, jndx, len + 1, method, "ndx", false) ||
+        !check_array(env, jval, len + 1, method, "val", true))
+        return 0;
+    IntArray ndx(env, jndx);
+    RealArray val(env, jval);
+    if (!ndx.ok() || !val.ok()) return 0;
+    jint result = getter(lp, k, ndx.get(), val.get());
+    ndx.release();
+    val.release();
+    return result;
+}
+
+// ---- matrix from a Java source ----
+
+struct Triplet {
+    int i, j;
+    double v;
+};
+
+struct TripletWalk {
+    const std::vector<Triplet> *elems;
+    size_t next;
+};
+
+double walk_triplets(void *info, int *i, int *j) {
+    TripletWalk *w = static_cast<TripletWalk *>(info);
+    if (w->next == w->elems->size()) {
+        w->next = 0;
+        *i = *j = 0;
+        return 0.0;
+    }
+    const Triplet &t = (*w->elems)[w->next++];
+    *i = t.i;
+    *j = t.j;
+    return t.v;
+}
+
+// Reads the whole sequence of the source once, then loads it.  (The library
+// reads its element sequence twice; taking it from Java only once means that
+// an exception thrown by the source leaves the problem as it was instead of
+// giving the library two runs that disagree.)
+void load_from_source(JNIEnv *env, LPX *lp, jobject source) {
+    if (source == nullptr) {
+        throw_java(env, "java/lang/NullPointerException", "loadMat: source is null");
+        return;
+    }
+    jclass src_cls = env->GetObjectClass(source);
+    jmethodID mat = env->GetMethodID(src_cls, "mat", "(Lorg/zarn/ovix/OvixSolverMatElement;)Z");
+    env->DeleteLocalRef(src_cls);
+    if (mat == nullptr) return;
+    jclass el_cls = env->FindClass(ELEMENT_CLASS);
+    if (el_cls == nullptr) return;
+    jmethodID ctor = env->GetMethodID(el_cls, "<init>", "()V");
+    jfieldID fi = ctor ? env->GetFieldID(el_cls, "i", "I") : nullptr;
+    jfieldID fj = fi ? env->GetFieldID(el_cls, "j", "I") : nullptr;
+    jfieldID fc = fj ? env->GetFieldID(el_cls, "coef", "D") : nullptr;
+    jobject elem = fc ? env->NewObject(el_cls, ctor) : nullptr;
+    env->DeleteLocalRef(el_cls);
+    if (elem == nullptr) return;
+    std::vector<Triplet> elems;
+    for (;;) {
+        jboolean more = env->CallBooleanMethod(source, mat, elem);
+        if (env->ExceptionCheck()) {
+            env->DeleteLocalRef(elem);
+            return;
+        }
+        if (!more) break;
+        Triplet t{env->GetIntField(elem, fi), env->GetIntField(elem, fj),
+                  env->GetDoubleField(elem, fc)};
+        if (t.i == 0 && t.j == 0) break; // the library's own end signal
+        elems.push_back(t);
+    }
+    env->DeleteLocalRef(elem);
+    TripletWalk walk{&elems, 0};
+    lpx_load_mat(lp, &walk, walk_triplets);
+}
+
+// ---- message and fault forwarding ----
+//
+// enablePrints(false) installs these hooks with a context that holds a global
+// reference to the solver object; the hooks belong to the calling thread's
+// library environment, and so does the context (one per thread, replaced by
+// the next enablePrints call in that thread).
+
+struct HookContext {
+    jobject solver; // global reference
+};
+
+// Global references whose thread ended before they could be deleted; any
+// thread that calls enablePrints deletes them.
+std::mutex &stale_lock() {
+    static std::mutex *m = new std::mutex;
+    return *m;
+}
+std::vector<jobject> &stale_refs() {
+    static std::vector<jobject> *v = new std::vector<jobject>;
+    return *v;
+}
+
+struct HookSlot {
+    HookContext *ctx = nullptr;
+    ~HookSlot() {
+        if (ctx == nullptr) return;
+        std::lock_guard<std::mutex> g(stale_lock());
+        stale_refs().push_back(ctx->solver);
+        delete ctx;
+    }
+};
+thread_local HookSlot hook_slot;
+
+void delete_stale_refs(JNIEnv *env) {
+    std::lock_guard<std::mutex> g(stale_lock());
+    for (jobject ref : stale_refs()) env->DeleteGlobalRef(ref);
+    stale_refs().clear();
+}
+
+JNIEnv *current_env() {
+    JNIEnv *env = nullptr;
+    if (java_vm == nullptr ||
+        java_vm->GetEnv(reinterpret_cast<void **>(&env), JNI_VERSION_1_6) != JNI_OK)
+        return nullptr;
+    return env;
+}
+
+// Calls printHook or faultHook of the context's solver with the message;
+// returns 1 when Java received it, 0 to let the library print it.
+int forward(void *info, const char *msg, bool fault) {
+    HookContext *ctx = static_cast<HookContext *>(info);
+    JNIEnv *env = current_env();
+    if (env == nullptr || ctx == nullptr) return 0;
+    if (env->ExceptionCheck()) {
+        // Java cannot be called with an exception pending.  A fault ends the
+        // process anyway, so its message goes to Java; a message goes to
+        // standard output and the exception stays for the caller.
+        if (!fault) return 0;
+        env->ExceptionClear();
+    }
+    jclass cls = env->FindClass(SOLVER_CLASS);
+    if (cls == nullptr) {
+        env->ExceptionClear();
+        return 0;
+    }
+    int done = 0;
+    jmethodID mid =
+        env->GetMethodID(cls, fault ? "faultHook" : "printHook", "(Ljava/lang/String;)V");
+    if (mid == nullptr) {
+        env->ExceptionClear();
+    } else {
+        jstring text = make_string(env, msg);
+        if (text != nullptr) {
+            env->CallVoidMethod(ctx->solver, mid, text);
+            env->DeleteLocalRef(text);
+            done = 1;
+        } else {
+            env->ExceptionClear();
+        }
+    }
+    env->DeleteLocalRef(cls);
+    return done;
+}
+
+int print_forwarder(void *info, const char *msg) {
+    return forward(info, msg, false);
+}
+
+int fault_forwarder(void *info, const char *msg) {
+    return forward(info, msg, true);
+}
+
+void enable_prints(JNIEnv *env, jobject obj, bool flag) {
+    delete_released();
+    delete_stale_refs(env);
+    HookContext *ctx = nullptr;
+    if (!flag) {
+        jobject ref = env->NewGlobalRef(obj);
+        if (ref == nullptr) return;
+        ctx = new HookContext{ref};
+    }
+    if (flag) {
+        lib_set_fault_hook(nullptr, nullptr);
+        lib_set_print_hook(nullptr, nullptr);
+    } else {
+        lib_set_fault_hook(ctx, fault_forwarder);
+        lib_set_print_hook(ctx, print_forwarder);
+    }
+    HookContext *old = hook_slot.ctx;
+    hook_slot.ctx = ctx;
+    if (old != nullptr) {
+        env->DeleteGlobalRef(old->solver);
+        delete old;
+    }
+}
+
+} // namespace
+
+// ---- native methods ----
+
+#define NATIVE(ret, name) extern "C" JNIEXPORT ret JNICALL Java_org_zarn_ovix_OvixSolver_##name
+
+// A method that fetches the problem and calls one routine: `call` is the
+// routine's call with `lp` as the problem; `fail` the value returned when
+// there is no problem to use.
+#define FORWARD(fail, call)                                                                        \
+    LPX *lp = fetch(env, obj);                                                                     \
+    if (lp == nullptr) return fail;                                                                \
+    return call;
+
+extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM *vm, void *) {
+    java_vm = vm;
+    return JNI_VERSION_1_6;
+}
+
+NATIVE(void, finalize)(JNIEnv *env, jobject obj) {
+    release(env, obj);
+}
+
+NATIVE(jint, ownedProblems)(JNIEnv *, jclass) {
+    return owned_problems();
+}
+
+NATIVE(jlong, memoryInUse)(JNIEnv *, jclass) {
+    delete_released();
+    return lib_env_ptr()->mem_total;
+}
+
+NATIVE(void, enablePrints)(JNIEnv *env, jobject obj, jboolean flag) {
+    enable_prints(env, obj, flag != JNI_FALSE);
+}
+
+NATIVE(jboolean, checkName)(JNIEnv *env, jclass, jstring name) {
+    delete_released();
+    if (name == nullptr) {
+        throw_java(env, "java/lang/NullPointerException", "checkName: name is null");
+        return JNI_FALSE;
+    }
+    Chars s(env, name);
+    if (!s.ok()) return JNI_FALSE;
+    return lpx_check_name(s.get()) == 0 ? JNI_TRUE : JNI_FALSE;
+}
+
+// ---- names ----
+
+NATIVE(void, setProbName)(JNIEnv *env, jobject obj, jstring name) {
+    set_name(env, obj, 0, name, [](LPX *lp, int, const char *s) { lpx_set_prob_name(lp, s); });
+}
+
+NATIVE(void, setObjName)(JNIEnv *env, jobject obj, jstring name) {
+    set_name(env, obj, 0, name, [](LPX *lp, int, const char *s) { lpx_set_obj_name(lp, s); });
+}
+
+NATIVE(void, setRowName)(JNIEnv *env, jobject obj, jint i, jstring name) {
+    set_name(env, obj, i, name, lpx_set_row_name);
+}
+
+NATIVE(void, setColName)(JNIEnv *env, jobject obj, jint j, jstring name) {
+    set_name(env, obj, j, name, lpx_set_col_name);
+}
+
+NATIVE(jstring, getProbName)
+(JNIEnv *env, jobject obj){FORWARD(nullptr, make_string(env, lpx_get_prob_name(lp)))}
+
+NATIVE(jstring, getObjName)(JNIEnv *env,
+                            jobject obj){FORWARD(nullptr, make_string(env, lpx_get_obj_name(lp)))}
+
+NATIVE(jstring, getRowName)(JNIEnv *env, jobject obj,
+                            jint i){FORWARD(nullptr, make_string(env, lpx_get_row_name(lp, i)))}
+
+NATIVE(jstring, getColName)(JNIEnv *env, jobject obj,
+                            jint j){FORWARD(nullptr, make_string(env, lpx_get_col_name(lp, j)))}
+
+// ---- construction ----
+
+NATIVE(void, addRows)(JNIEnv *env, jobject obj, jint nrs){FORWARD(, lpx_add_rows(lp, nrs))}
+
+NATIVE(void, addCols)(JNIEnv *env, jobject obj, jint ncs){FORWARD(, lpx_add_cols(lp, ncs))}
+
+NATIVE(void, reallocProb)(JNIEnv *env, jobject obj, jint m_max,
+                          jint n_max){FORWARD(, lpx_realloc_prob(lp, m_max, n_max))}
+
+NATIVE(void, setRowBnds)(JNIEnv *env, jobject obj, jint i, jint typx, jdouble lb,
+                         jdouble ub){FORWARD(, lpx_set_row_bnds(lp, i, typx, lb, ub))}
+
+NATIVE(void, setColBnds)(JNIEnv *env, jobject obj, jint j, jint typx, jdouble lb,
+                         jdouble ub){FORWARD(, lpx_set_col_bnds(lp, j, typx, lb, ub))}
+
+NATIVE(void, setObjDir)(JNIEnv *env, jobject obj, jint dir){FORWARD(, lpx_set_obj_dir(lp, dir))}
+
+NATIVE(void, setObjC0)(JNIEnv *env, jobject obj, jdouble c0){FORWARD(, lpx_set_obj_c0(lp, c0))}
+
+NATIVE(void, setRowCoef)(JNIEnv *env, jobject obj, jint i,
+                         jdouble coef){FORWARD(, lpx_set_row_coef(lp, i, coef))}
+
+NATIVE(void, setColCoef)(JNIEnv *env, jobject obj, jint j,
+                         jdouble coef){FORWARD(, lpx_set_col_coef(lp, j, coef))}
+
+NATIVE(void, setClss)(JNIEnv *env, jobject obj, jint clss){FORWARD(, lpx_set_class(lp, clss))}
+
+NATIVE(void, setColKind)(JNIEnv *env, jobject obj, jint j,
+                         jint kind){FORWARD(, lpx_set_col_kind(lp, j, kind))}
+
+// ---- constraint matrix ----
+
+NATIVE(void, loadMat)(JNIEnv *env, jobject obj,
+                      jobject source){FORWARD(, load_from_source(env, lp, source))}
+
+NATIVE(void, loadMat3)(JNIEnv *env, jobject obj, jint nz, jintArray jrn, jintArray jcn,
+                       jdoubleArray ja) {
+    LPX *lp = fetch(env, obj);
+    if (lp == nullptr) return;
+    if (!check_array(env, jrn, span(nz), "loadMat3", "rn", false) ||
+        !check_array(env, jcn, span(nz), "loadMat3", "cn", false) ||
+        !check_array(env, ja, span(nz), "loadMat3", "a", false))
+        return;
+    IntArray rn(env, jrn), cn(env, jcn);
+    RealArray a(env, ja);
+    if (!rn.ok() || !cn.ok() || !a.ok()) return;
+    lpx_load_mat3(lp, nz, rn.get(), cn.get(), a.get());
+    rn.release();
+    cn.release();
+    a.release();
+}
+
+NATIVE(void, setMatRow)
+(JNIEnv *env, jobject obj, jint i, jint len, jintArray ndx, jdoubleArray val) {
+    set_vec(env, obj, i, len, ndx, val, "setMatRow", lpx_set_mat_row);
+}
+
+NATIVE(void, setMatCol)
+(JNIEnv *env, jobject obj, jint j, jint len, jintArray ndx, jdoubleArray val) {
+    set_vec(env, obj, j, len, ndx, val, "setMatCol", lpx_set_mat_col);
+}
+
+NATIVE(jint, getMatRow)(JNIEnv *env, jobject obj, jint i, jintArray ndx, jdoubleArray val) {
+    return get_vec(env, obj, i, ndx, val, "getMatRow", false, lpx_get_mat_row);
+}
+
+NATIVE(jint, getMatCol)(JNIEnv *env, jobject obj, jint j, jintArray ndx, jdoubleArray val) {
+    return get_vec(env, obj, j, ndx, val, "getMatCol", true, lpx_get_mat_col);
+}
+
+NATIVE(void, unmarkAll)
+(JNIEnv *env, jobject obj){FORWARD(, lpx_unmark_all(lp))}
+
+NATIVE(void, markRow)(JNIEnv *env, jobject obj, jint i,
+                      jint mark){FORWARD(, lpx_mark_row(lp, i, mark))}
+
+NATIVE(void, markCol)(JNIEnv *env, jobject obj, jint j,
+                      jint mark){FORWARD(, lpx_mark_col(lp, j, mark))}
+
+NATIVE(jint, getRowMark)(JNIEnv *env, jobject obj, jint i){FORWARD(0, lpx_get_row_mark(lp, i))}
+
+NATIVE(jint, getColMark)(JNIEnv *env, jobject obj, jint j){FORWARD(0, lpx_get_col_mark(lp, j))}
+
+NATIVE(void, clearMat)(JNIEnv *env, jobject obj){FORWARD(, lpx_clear_mat(lp))}
+
+NATIVE(void, delItems)(JNIEnv *env, jobject obj){FORWARD(, lpx_del_items(lp))}
+
+// ---- queries ----
+
+NATIVE(jint, getNumRows)(JNIEnv *env, jobject obj){FORWARD(0, lpx_get_num_rows(lp))}
+
+NATIVE(jint, getNumCols)(JNIEnv *env, jobject obj){FORWARD(0, lpx_get_num_cols(lp))}
+
+NATIVE(jint, getNumNz)(JNIEnv *env, jobject obj){FORWARD(0, lpx_get_num_nz(lp))}
+
+NATIVE(jint, getNumInt)(JNIEnv *env, jobject obj){FORWARD(0, lpx_get_num_int(lp))}
+
+NATIVE(jint, getNumBin)(JNIEnv *env, jobject obj){FORWARD(0, lpx_get_num_bin(lp))}
+
+NATIVE(void, getRowBnds)(JNIEnv *env, jobject obj, jint i, jobject holder) {
+    get_bnds(env, obj, i, holder, "getRowBnds", lpx_get_row_bnds);
+}
+
+NATIVE(void, getColBnds)(JNIEnv *env, jobject obj, jint j, jobject holder) {
+    get_bnds(env, obj, j, holder, "getColBnds", lpx_get_col_bnds);
+}
+
+NATIVE(jint, getObjDir)
+(JNIEnv *env, jobject obj){FORWARD(0, lpx_get_obj_dir(lp))}
+
+NATIVE(jdouble, getObjC0)(JNIEnv *env, jobject obj){FORWARD(0.0, lpx_get_obj_c0(lp))}
+
+NATIVE(jdouble, getRowCoef)(JNIEnv *env, jobject obj, jint i){FORWARD(0.0, lpx_get_row_coef(lp, i))}
+
+NATIVE(jdouble, getColCoef)(JNIEnv *env, jobject obj, jint j){FORWARD(0.0, lpx_get_col_coef(lp, j))}
+
+NATIVE(jint, getClss)(JNIEnv *env, jobject obj){FORWARD(0, lpx_get_class(lp))}
+
+NATIVE(jint, getColKind)(JNIEnv *env, jobject obj, jint j){FORWARD(0, lpx_get_col_kind(lp, j))}
+
+// ---- parameters and scaling ----
+
+NATIVE(void, resetParms)(JNIEnv *env, jobject obj){FORWARD(, lpx_reset_parms(lp))}
+
+NATIVE(void, setIntParm)(JNIEnv *env, jobject obj, jint parm,
+                         jint val){FORWARD(, lpx_set_int_parm(lp, parm, val))}
+
+NATIVE(jint, getIntParm)(JNIEnv *env, jobject obj,
+                         jint parm){FORWARD(0, lpx_get_int_parm(lp, parm))}
+
+NATIVE(void, setRealParm)(JNIEnv *env, jobject obj, jint parm,
+                          jdouble val){FORWARD(, lpx_set_real_parm(lp, parm, val))}
+
+NATIVE(jdouble, getRealParm)(JNIEnv *env, jobject obj,
+                             jint parm){FORWARD(0.0, lpx_get_real_parm(lp, parm))}
+
+NATIVE(void, scaleProb)(JNIEnv *env, jobject obj){FORWARD(, lpx_scale_prob(lp))}
+
+NATIVE(void, unscaleProb)(JNIEnv *env, jobject obj) {
+    FORWARD(, lpx_unscale_prob(lp))
+}
