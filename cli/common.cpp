@@ -3,6 +3,7 @@
 #include "ovixcli.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstdarg>
 #include <cstring>
 #include <sys/stat.h>
@@ -88,6 +89,38 @@ const CLI::Validator &writable_file() {
     return v;
 }
 
+CLI::Validator choice(const std::vector<std::pair<std::string, int>> &words) {
+    std::string names;
+    for (const auto &w : words) names += (names.empty() ? "" : ", ") + w.first;
+    return CLI::Validator(
+        [words, names](std::string &text) {
+            std::string key = CLI::detail::to_lower(text);
+            for (const auto &w : words)
+                if (key == w.first) {
+                    text = std::to_string(w.second);
+                    return std::string();
+                }
+            return "'" + text + "' is not one of " + names;
+        },
+        "{" + names + "}");
+}
+
+CLI::Validator real_in(double lo, double hi) {
+    return CLI::Validator(
+        [lo, hi](std::string &text) {
+            double v;
+            if (!CLI::detail::lexical_cast(text, v) || !std::isfinite(v))
+                return "'" + text + "' is not a finite number";
+            if (v < lo || v > hi) {
+                char range[64];
+                std::snprintf(range, sizeof range, "%g to %g", lo, hi);
+                return "'" + text + "' is outside " + range;
+            }
+            return std::string();
+        },
+        "NUMBER");
+}
+
 void MpsWriterOptions::add_to(CLI::App &cmd) {
     const std::string group = "MPS writer";
     cmd.add_flag("!--no-header", header, "Leave out the comment header with the counts")
@@ -95,15 +128,12 @@ void MpsWriterOptions::add_to(CLI::App &cmd) {
     cmd.add_option("--objective-row", objective_row,
                    "Write the objective as a separate N row: never, always, or auto "
                    "(only when the problem has no free row)")
-        ->transform(CLI::CheckedTransformer(
-            std::map<std::string, int>{{"never", 0}, {"always", 1}, {"auto", 2}}, CLI::ignore_case))
+        ->transform(choice({{"never", 0}, {"always", 1}, {"auto", 2}}))
         ->default_str("auto")
         ->group(group);
     cmd.add_option("--names", orig_names,
                    "Row and column names: original (where at most 8 characters) or generated")
-        ->transform(CLI::CheckedTransformer(
-            std::map<std::string, bool>{{"original", true}, {"generated", false}},
-            CLI::ignore_case))
+        ->transform(choice({{"original", 1}, {"generated", 0}}))
         ->default_str("original")
         ->group(group);
     cmd.add_flag("!--narrow", wide, "One (row, value) pair per line instead of two")->group(group);

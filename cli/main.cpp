@@ -30,6 +30,12 @@ int main(int argc, char **argv) {
     std::map<std::string, Runner> commands;
     for (const auto &[name, add] : table) commands[name] = add(app);
 
+    // CLI11 would report a missing command before an unknown word.
+    if (argc >= 2 && argv[1][0] != '-' && commands.count(argv[1]) == 0) {
+        std::fprintf(stderr, "ovix: unknown command '%s' (commands: solve, info, convert)\n",
+                     argv[1]);
+        return EXIT_USAGE;
+    }
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError &e) {

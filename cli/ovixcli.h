@@ -76,6 +76,13 @@ Problem read_problem(const std::string &path, Messages &msgs);
 const CLI::Validator &readable_file();
 const CLI::Validator &writable_file();
 
+// A transform that accepts one of the given words (in any case) and turns it
+// into its number.
+CLI::Validator choice(const std::vector<std::pair<std::string, int>> &words);
+
+// Accepts finite numbers from lo to hi.
+CLI::Validator real_in(double lo, double hi);
+
 // The MPS writer's options, offered by every command that writes MPS.
 struct MpsWriterOptions {
     bool header = true;     // comment header with the problem's counts

@@ -244,16 +244,6 @@ int run_solve(const SolveOptions &o) {
     return v.exit;
 }
 
-// Accepts finite numbers only (a limit of "nan" or "inf" is a typing error).
-const CLI::Validator finite_number(
-    [](std::string &text) {
-        double v;
-        if (!CLI::detail::lexical_cast(text, v) || !std::isfinite(v))
-            return std::string("not a finite number: ") + text;
-        return std::string();
-    },
-    "NUMBER");
-
 } // namespace
 
 Runner add_solve_command(CLI::App &app) {
@@ -273,26 +263,23 @@ Runner add_solve_command(CLI::App &app) {
     cmd->add_option("--scale", o->scale,
                     "Scaling: none, eq (equilibration), gm (geometric mean), "
                     "gm-eq (geometric mean, then equilibration)")
-        ->transform(CLI::CheckedTransformer(
-            std::map<std::string, int>{{"none", 0}, {"eq", 1}, {"gm", 2}, {"gm-eq", 3}},
-            CLI::ignore_case))
+        ->transform(choice({{"none", 0}, {"eq", 1}, {"gm", 2}, {"gm-eq", 3}}))
         ->default_str("eq")
         ->group(method);
     cmd->add_flag("--dual", o->dual,
                   "Use the dual simplex method when the starting basis is dual feasible")
         ->group(method);
     cmd->add_option("--price", o->price, "Pricing: textbook or steepest (edge)")
-        ->transform(CLI::CheckedTransformer(
-            std::map<std::string, int>{{"textbook", 0}, {"steepest", 1}}, CLI::ignore_case))
+        ->transform(choice({{"textbook", 0}, {"steepest", 1}}))
         ->default_str("steepest")
         ->group(method);
     cmd->add_flag("--presolve", o->presolve, "Run the LP presolver first")->group(method);
     cmd->add_option("--time-limit", o->time_limit, "Time limit in seconds (negative: none)")
-        ->check(finite_number)
+        ->check(real_in(-DBL_MAX, DBL_MAX))
         ->group(method);
     cmd->add_option("--iter-limit", o->iter_limit, "Iteration limit (negative: none)")
         ->group(method);
-    const CLI::Range tolerance(DBL_EPSILON, 1e-3);
+    const CLI::Validator tolerance = real_in(DBL_EPSILON, 1e-3);
     cmd->add_option("--tol-bnd", o->tol_bnd, "Primal feasibility tolerance (default 1e-7)")
         ->check(tolerance)
         ->group(method);
