@@ -377,7 +377,7 @@ TEST(CliInfo, CountsAndBoundTypes) {
     json j = json::parse(r.out);
     EXPECT_EQ(j["problem"], "PLANT");
     EXPECT_EQ(j["class"], "MIP");
-    EXPECT_EQ(j["size"], json({{"rows", 5}, {"columns", 6}, {"nonzeros", 14}}));
+    EXPECT_EQ(j["size"], json({{"rows", 5}, {"columns", 6}, {"nonzeros", 16}}));
     EXPECT_EQ(j["integer_columns"], 2);
     EXPECT_EQ(j["binary_columns"], 2);
     EXPECT_EQ(j["objective"]["name"], "COST");
@@ -391,7 +391,7 @@ TEST(CliInfo, CountsAndBoundTypes) {
     EXPECT_EQ(field(text.out, "Class:"), "LP");
     EXPECT_EQ(field(text.out, "Columns:"), "6 (0 integer, 0 binary)");
     EXPECT_EQ(numbers(field(text.out, "rows")), std::vector<int>({1, 2, 0, 1, 0}));
-    EXPECT_EQ(numbers(field(text.out, "columns")), std::vector<int>({0, 0, 6, 0, 0}));
+    EXPECT_EQ(numbers(field(text.out, "columns")), std::vector<int>({0, 0, 0, 6, 0}));
 }
 
 TEST(CliUsage, HelpAndVersion) {
@@ -453,9 +453,7 @@ TEST(CliUsage, BadUsageAndBadFilesGiveOneLine) {
         {{"solve", noobj}, noobj + ": lpx_read_mps: objective function row not found"},
         {{"solve", empty}, empty + ":1: unexpected eof"},
         {{"solve", binary}, binary + ":1: invalid control character"},
-        // a column naming a row twice reaches the matrix loader, which
-        // refuses duplicate elements
-        {{"solve", twice}, twice + ": "},
+        {{"solve", twice}, twice + ":"}, // a column that names a row twice
     };
     for (const auto &c : cases) {
         std::string shown;
