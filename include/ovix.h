@@ -12,6 +12,7 @@
 #include "ovxspm.h"
 #include "ovxlpx.h"
 #include "ovxkkt.h"
+#include "ovxrpt.h"
 #include "ovxmps.h"
 #include "ovxspx.h"
 

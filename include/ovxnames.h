@@ -269,6 +269,10 @@
 /* (end of MPS files) */
 
 /* ---- reports (ovxrpt.h) ---- */
+#define lpx_print_prob ovx_lpx_print_prob
+#define lpx_print_sol ovx_lpx_print_sol
+#define lpx_print_ips ovx_lpx_print_ips
+#define lpx_print_mip ovx_lpx_print_mip
 
 /* (end of reports) */
 
