@@ -7,6 +7,7 @@
 
 #include "ovxnames.h"
 #include "ovxdmp.h"
+#include "ovxlpx.h"
 
 #ifdef __cplusplus
 extern "C" {
@@ -89,6 +90,22 @@ OVX_API MpsData *load_mps(const char *fname);
 
 /* Releases an image made by load_mps. */
 OVX_API void free_mps(MpsData *mps);
+
+/* ---- problem objects and MPS files ---- */
+
+/* Reads the MPS file `fname` into a new problem object owned by the caller:
+ * the first N row is the objective (it stays in the problem as a free row),
+ * the first RHS, range and bound vectors give the bounds, integer markers and
+ * UI/BV bounds make a MIP; the quadratic part is ignored.  Returns null after
+ * a message when the file cannot be read or does not describe a problem. */
+OVX_API LPX *lpx_read_mps(const char *fname);
+
+/* Writes the problem as a fixed-column MPS file that lpx_read_mps reads
+ * back, under the writer parameters LPX_K_MPSINFO .. LPX_K_MPSSKIP.  Returns
+ * 0 on success, 1 when the file cannot be created or written (after a
+ * message).  Faults when the problem has no rows or no columns, or holds a
+ * number that does not fit 12 characters. */
+OVX_API int lpx_write_mps(LPX *lp, const char *fname);
 
 #ifdef __cplusplus
 }

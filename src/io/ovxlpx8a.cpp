@@ -1,0 +1,566 @@
+// ovxlpx8a -- MPS files and problem objects: lpx_read_mps builds a problem
+// from a file's image, lpx_write_mps writes a problem as a fixed-column file.
+
+#include "ovxcore.h"
+#include "ovxlpx.h"
+#include "ovxmps.h"
+
+#include <errno.h>
+#include <float.h>
+#include <math.h>
+#include <stdarg.h>
+#include <string.h>
+
+namespace {
+
+// ---- reading ----
+
+// Element source of lpx_load_mat: the non-zero column elements of the image,
+// column by column in file order.
+struct MatSource {
+    MpsData *mps;
+    int j;         // current column
+    MpsElem *elem; // next element of column j
+};
+
+double next_element(void *info, int *i, int *j) {
+    MatSource *src = static_cast<MatSource *>(info);
+    for (;;) {
+        while (src->elem == nullptr) {
+            if (src->j == src->mps->n_col) {
+                // end of the sequence: the next call starts again
+                src->j = 0;
+                *i = *j = 0;
+                return 0.0;
+            }
+            src->j++;
+            src->elem = src->mps->col[src->j]->list;
+        }
+        MpsElem *e = src->elem;
+        src->elem = e->next;
+        if (e->val != 0.0) {
+            *i = e->i;
+            *j = src->j;
+            return e->val;
+        }
+    }
+}
+
+// A name that the problem object cannot store (the file's names may hold
+// any byte but blanks and control characters) is reported, not faulted.
+bool check_name(const char *what, const char *name) {
+    if (lpx_check_name(name) == 0) return true;
+    lib_print("lpx_read_mps: invalid %s name `%s'", what, name);
+    return false;
+}
+
+bool check_names(MpsData *mps) {
+    if (!check_name("problem", mps->name)) return false;
+    for (int i = 1; i <= mps->n_row; i++)
+        if (!check_name("row", mps->row[i]->name)) return false;
+    for (int j = 1; j <= mps->n_col; j++)
+        if (!check_name("column", mps->col[j]->name)) return false;
+    return true;
+}
+
+void make_integer(LPX *lp, int j) {
+    if (lpx_get_class(lp) != LPX_MIP) lpx_set_class(lp, LPX_MIP);
+    lpx_set_col_kind(lp, j, LPX_IV);
+}
+
+// Rows with their types and names; returns the objective row, or 0.
+int set_rows(LPX *lp, MpsData *mps) {
+    int obj = 0;
+    for (int i = 1; i <= mps->n_row; i++) {
+        MpsRow *row = mps->row[i];
+        lpx_set_row_name(lp, i, row->name);
+        int type = LPX_FR;
+        switch (row->type[0]) {
+        case 'L':
+            type = LPX_UP;
+            break;
+        case 'G':
+            type = LPX_LO;
+            break;
+        case 'E':
+            type = LPX_FX;
+            break;
+        }
+        lpx_set_row_bnds(lp, i, type, 0.0, 0.0);
+        if (type == LPX_FR && obj == 0) {
+            obj = i;
+            lpx_set_obj_name(lp, row->name);
+        }
+    }
+    return obj;
+}
+
+void set_columns(LPX *lp, MpsData *mps, int obj) {
+    for (int j = 1; j <= mps->n_col; j++) {
+        MpsVector *col = mps->col[j];
+        lpx_set_col_name(lp, j, col->name);
+        lpx_set_col_bnds(lp, j, LPX_LO, 0.0, 0.0);
+        if (col->flag) make_integer(lp, j);
+        for (MpsElem *e = col->list; e != nullptr; e = e->next)
+            if (e->i == obj) lpx_set_col_coef(lp, j, e->val);
+    }
+}
+
+void set_rhs(LPX *lp, MpsVector *rhs, int obj) {
+    for (MpsElem *e = rhs->list; e != nullptr; e = e->next) {
+        int type;
+        lpx_get_row_bnds(lp, e->i, &type, nullptr, nullptr);
+        switch (type) {
+        case LPX_LO:
+            lpx_set_row_bnds(lp, e->i, LPX_LO, e->val, 0.0);
+            break;
+        case LPX_UP:
+            lpx_set_row_bnds(lp, e->i, LPX_UP, 0.0, e->val);
+            break;
+        case LPX_FX:
+            lpx_set_row_bnds(lp, e->i, LPX_FX, e->val, e->val);
+            break;
+        default:
+            if (e->i == obj) lpx_set_obj_c0(lp, e->val);
+            break;
+        }
+    }
+}
+
+bool set_ranges(LPX *lp, MpsData *mps, MpsVector *rng) {
+    // rows already given a range: a second entry has no defined meaning
+    ovx::TempArray<char> seen(1 + mps->n_row);
+    memset(seen.get(), 0, 1 + mps->n_row);
+    for (MpsElem *e = rng->list; e != nullptr; e = e->next) {
+        const char *name = mps->row[e->i]->name;
+        int type;
+        double lo, up, r = fabs(e->val);
+        lpx_get_row_bnds(lp, e->i, &type, &lo, &up);
+        if (type == LPX_FR) {
+            lib_print("lpx_read_mps: range vector entry refers to row `%s' of N type", name);
+            return false;
+        }
+        if (seen[e->i]) {
+            lib_print("lpx_read_mps: range vector has more than one entry for row `%s'", name);
+            return false;
+        }
+        seen[e->i] = 1;
+        if (type == LPX_LO)
+            up = lo + r;
+        else if (type == LPX_UP)
+            lo = up - r;
+        else if (e->val >= 0.0)
+            up += r;
+        else
+            lo -= r;
+        lpx_set_row_bnds(lp, e->i, lo == up ? LPX_FX : LPX_DB, lo, up);
+    }
+    return true;
+}
+
+void set_bounds(LPX *lp, MpsBoundVector *bnd) {
+    for (MpsBoundElem *e = bnd->list; e != nullptr; e = e->next) {
+        int type;
+        double lo, up;
+        lpx_get_col_bnds(lp, e->j, &type, &lo, &up);
+        if (type == LPX_FR || type == LPX_UP) lo = -DBL_MAX;
+        if (type == LPX_FR || type == LPX_LO) up = +DBL_MAX;
+        const char *t = e->type;
+        if (strcmp(t, "LO") == 0)
+            lo = e->val;
+        else if (strcmp(t, "UP") == 0)
+            up = e->val;
+        else if (strcmp(t, "FX") == 0)
+            lo = up = e->val;
+        else if (strcmp(t, "FR") == 0)
+            lo = -DBL_MAX, up = +DBL_MAX;
+        else if (strcmp(t, "MI") == 0)
+            lo = -DBL_MAX;
+        else if (strcmp(t, "PL") == 0)
+            up = +DBL_MAX;
+        else if (strcmp(t, "UI") == 0) {
+            make_integer(lp, e->j);
+            up = e->val;
+        } else {
+            xassert(strcmp(t, "BV") == 0);
+            make_integer(lp, e->j);
+            lo = 0.0, up = 1.0;
+        }
+        if (lo == -DBL_MAX && up == +DBL_MAX)
+            type = LPX_FR;
+        else if (up == +DBL_MAX)
+            type = LPX_LO;
+        else if (lo == -DBL_MAX)
+            type = LPX_UP;
+        else if (lo == up)
+            type = LPX_FX;
+        else
+            type = LPX_DB;
+        lpx_set_col_bnds(lp, e->j, type, lo, up);
+    }
+}
+
+// Builds the problem object from the image; null after a message.
+LPX *build_problem(MpsData *mps) {
+    if (!check_names(mps)) return nullptr;
+    LPX *lp = lpx_create_prob();
+    lpx_set_prob_name(lp, mps->name);
+    if (mps->n_row > 0) lpx_add_rows(lp, mps->n_row);
+    if (mps->n_col > 0) lpx_add_cols(lp, mps->n_col);
+    int obj = set_rows(lp, mps);
+    if (obj == 0) {
+        lib_print("lpx_read_mps: objective function row not found");
+        lpx_delete_prob(lp);
+        return nullptr;
+    }
+    set_columns(lp, mps, obj);
+    MatSource src{mps, 0, nullptr};
+    lpx_load_mat(lp, &src, next_element);
+    if (mps->n_rhs > 0) set_rhs(lp, mps->rhs[1], obj);
+    if (mps->n_rng > 0 && !set_ranges(lp, mps, mps->rng[1])) {
+        lpx_delete_prob(lp);
+        return nullptr;
+    }
+    if (mps->n_bnd > 0) set_bounds(lp, mps->bnd[1]);
+    return lp;
+}
+
+} // namespace
+
+LPX *lpx_read_mps(const char *fname) {
+    MpsData *mps = load_mps(fname);
+    if (mps == nullptr) return nullptr;
+    LPX *lp = build_problem(mps);
+    free_mps(mps);
+    return lp;
+}
+
+namespace {
+
+// ---- writing ----
+
+constexpr int NUM_LEN = 12; // width of a value field
+
+// Formats val in at most 12 characters with as many significant digits as
+// fit; faults when even 6 digits do not fit.
+void format_number(double val, char out[NUM_LEN + 1]) {
+    for (int p = 12; p >= 6; p--) {
+        char buf[64];
+        if (val != 0.0 && fabs(val) < 0.002)
+            snprintf(buf, sizeof(buf), "%.*E", p - 1, val);
+        else
+            snprintf(buf, sizeof(buf), "%.*G", p, val);
+        // the exponent as a plain integer: E+014 -> E14, E-005 -> E-5
+        char *e = strchr(buf, 'E');
+        if (e != nullptr) {
+            const char *d = e + 1;
+            bool negative = *d == '-';
+            if (*d == '+' || *d == '-') d++;
+            while (*d == '0' && d[1] != '\0') d++;
+            char exp[16];
+            snprintf(exp, sizeof(exp), "%s%s", negative ? "-" : "", d);
+            strcpy(e + 1, exp);
+        }
+        if (strlen(buf) <= NUM_LEN) {
+            strcpy(out, buf);
+            return;
+        }
+    }
+    lib_fault("lpx_write_mps: can't convert floating point number '%g' to character string", val);
+}
+
+struct MpsWriter {
+    LPX *lp;
+    FILE *fp;
+    int m, n;
+    bool orig, wide, free_names, skip, mip;
+    bool obj_row = false;       // the objective row is written
+    int const_row = 0;          // free row whose RHS carries the constant term, or 0
+    double c0 = 0.0;            // the constant term as written
+    ovx::TempArray<double> obj; // obj[j]: coefficients of the objective row
+    ovx::TempArray<char> empty; // empty[j]: column j has no entry to write
+    char obj_name[16];
+    int pairs = 0; // (row, value) pairs on the current line
+    int lines = 0; // lines of the current vector
+};
+
+// The problem's own name when asked for and at most 8 characters long, else
+// the generated one.
+const char *pick_name(const char *own, bool orig, char prefix, int k, char out[16]) {
+    if (orig && own != nullptr && strlen(own) <= 8)
+        strcpy(out, own);
+    else
+        snprintf(out, 16, "%c%07d", prefix, k);
+    return out;
+}
+
+// Name of row i as written; row 0 is the objective row.
+const char *row_name(const MpsWriter &w, int i, char out[16]) {
+    if (i == 0) return strcpy(out, w.obj_name);
+    return pick_name(lpx_get_row_name(w.lp, i), w.orig, 'R', i, out);
+}
+
+const char *col_name(const MpsWriter &w, int j, char out[16]) {
+    return pick_name(lpx_get_col_name(w.lp, j), w.orig, 'C', j, out);
+}
+
+void end_line(MpsWriter &w) {
+    if (w.pairs > 0) fputc('\n', w.fp);
+    w.pairs = 0;
+}
+
+void start_vector(MpsWriter &w) {
+    end_line(w);
+    w.lines = 0;
+}
+
+// Writes the pair (row i, val) of vector `vec`: two pairs a line with
+// LPX_K_MPSWIDE; with LPX_K_MPSFREE the vector name only on its first line.
+void put_pair(MpsWriter &w, const char *vec, int i, double val) {
+    char row[16], num[NUM_LEN + 1];
+    format_number(val, num);
+    if (w.pairs == 0)
+        fprintf(w.fp, "    %-8s  ", w.free_names && w.lines > 0 ? "" : vec);
+    else
+        fputs("   ", w.fp);
+    fprintf(w.fp, "%-8s  %12s", row_name(w, i, row), num);
+    if (w.pairs++ == 0) w.lines++;
+    if (w.pairs == 2 || !w.wide) end_line(w);
+}
+
+// Decides on the objective row and computes what it and the RHS carry.
+void prepare_objective(MpsWriter &w) {
+    LPX *lp = w.lp;
+    int first_free = 0;
+    for (int i = w.m; i >= 1; i--) {
+        int type;
+        lpx_get_row_bnds(lp, i, &type, nullptr, nullptr);
+        if (type == LPX_FR) first_free = i;
+    }
+    int mode = lpx_get_int_parm(lp, LPX_K_MPSOBJ);
+    w.obj_row = mode == 1 || (mode == 2 && first_free == 0);
+    w.c0 = lpx_get_obj_c0(lp);
+    if (fabs(w.c0) < 1e-12) w.c0 = 0.0;
+    // Without an objective row the reader takes the first free row as the
+    // objective; its RHS entry keeps the constant term.
+    if (!w.obj_row && w.c0 != 0.0) w.const_row = first_free;
+
+    pick_name(lpx_get_obj_name(lp), w.orig, 'R', 0, w.obj_name);
+    if (!w.obj_row) return;
+    // The objective's own name must not be the name of another row.
+    for (int i = 1; i <= w.m; i++) {
+        char name[16];
+        if (strcmp(row_name(w, i, name), w.obj_name) == 0) {
+            pick_name(nullptr, false, 'R', 0, w.obj_name);
+            break;
+        }
+    }
+    // Objective of the columns, plus the rows' coefficients times the rows.
+    w.obj.reset(1 + w.n);
+    for (int j = 1; j <= w.n; j++) w.obj[j] = lpx_get_col_coef(lp, j);
+    ovx::TempArray<int> ndx(1 + w.n);
+    ovx::TempArray<double> val(1 + w.n);
+    for (int i = 1; i <= w.m; i++) {
+        double ci = lpx_get_row_coef(lp, i);
+        if (ci == 0.0) continue;
+        int len = lpx_get_mat_row(lp, i, ndx, val);
+        for (int t = 1; t <= len; t++) w.obj[ndx[t]] += ci * val[t];
+    }
+    for (int j = 1; j <= w.n; j++)
+        if (fabs(w.obj[j]) < 1e-12) w.obj[j] = 0.0;
+}
+
+void write_header(MpsWriter &w) {
+    LPX *lp = w.lp;
+    const char *name = lpx_get_prob_name(lp);
+    if (lpx_get_int_parm(lp, LPX_K_MPSINFO)) {
+        fprintf(w.fp, "* Problem:    %.31s\n", name != nullptr ? name : "UNKNOWN");
+        fprintf(w.fp, "* Class:      %s\n", w.mip ? "MIP" : "LP");
+        fprintf(w.fp, "* Rows:       %d\n", w.m);
+        if (w.mip)
+            fprintf(w.fp, "* Columns:    %d (%d integer, %d binary)\n", w.n, lpx_get_num_int(lp),
+                    lpx_get_num_bin(lp));
+        else
+            fprintf(w.fp, "* Columns:    %d\n", w.n);
+        fprintf(w.fp, "* Non-zeros:  %d\n", lpx_get_num_nz(lp));
+        fprintf(w.fp, "*\n");
+    }
+    name = lpx_get_prob_name(lp);
+    if (name != nullptr)
+        fprintf(w.fp, "NAME          %.8s\n", name);
+    else
+        fprintf(w.fp, "NAME\n");
+}
+
+void write_rows(MpsWriter &w) {
+    char name[16];
+    fprintf(w.fp, "ROWS\n");
+    if (w.obj_row) fprintf(w.fp, " %c  %s\n", 'N', w.obj_name);
+    for (int i = 1; i <= w.m; i++) {
+        int type;
+        lpx_get_row_bnds(w.lp, i, &type, nullptr, nullptr);
+        char letter = type == LPX_FR ? 'N' : type == LPX_LO ? 'G' : type == LPX_UP ? 'L' : 'E';
+        fprintf(w.fp, " %c  %s\n", letter, row_name(w, i, name));
+    }
+}
+
+void write_columns(MpsWriter &w) {
+    LPX *lp = w.lp;
+    ovx::TempArray<int> ndx(1 + w.m);
+    ovx::TempArray<double> val(1 + w.m);
+    w.empty.reset(1 + w.n);
+    bool in_int = false;
+    int marker = 0;
+    fprintf(w.fp, "COLUMNS\n");
+    for (int j = 1; j <= w.n; j++) {
+        int len = lpx_get_mat_col(lp, j, ndx, val);
+        bool has_obj = w.obj_row && w.obj[j] != 0.0;
+        w.empty[j] = len == 0 && !has_obj;
+        if (w.empty[j] && w.skip) continue;
+        bool is_int = w.mip && lpx_get_col_kind(lp, j) == LPX_IV;
+        if (is_int != in_int) {
+            fprintf(w.fp, "    M%07d  'MARKER'                 '%s'\n", ++marker,
+                    is_int ? "INTORG" : "INTEND");
+            in_int = is_int;
+        }
+        char name[16], row[16];
+        col_name(w, j, name);
+        if (w.empty[j]) {
+            fprintf(w.fp, "    %-8s  %-8s  %12s   $ empty column\n", name, row_name(w, 1, row),
+                    "0");
+            continue;
+        }
+        start_vector(w);
+        if (has_obj) put_pair(w, name, 0, w.obj[j]);
+        for (int t = 1; t <= len; t++) put_pair(w, name, ndx[t], val[t]);
+        end_line(w);
+    }
+    if (in_int) fprintf(w.fp, "    M%07d  'MARKER'                 'INTEND'\n", ++marker);
+}
+
+// The RHS entry of row i (0: the objective row).
+double rhs_of(const MpsWriter &w, int i) {
+    if (i == 0) return w.c0;
+    int type;
+    double lb, ub;
+    lpx_get_row_bnds(w.lp, i, &type, &lb, &ub);
+    switch (type) {
+    case LPX_LO:
+    case LPX_FX:
+        return lb;
+    case LPX_UP:
+        return ub;
+    case LPX_DB:
+        return ub > 0.0 ? lb : ub;
+    default:
+        return i == w.const_row ? w.c0 : 0.0;
+    }
+}
+
+void write_rhs(MpsWriter &w) {
+    const char *vec = w.free_names ? "" : "RHS1";
+    bool header = false;
+    start_vector(w);
+    for (int i = w.obj_row ? 0 : 1; i <= w.m; i++) {
+        double b = rhs_of(w, i);
+        if (b == 0.0) continue;
+        if (!header) fprintf(w.fp, "RHS\n");
+        header = true;
+        put_pair(w, vec, i, b);
+    }
+    end_line(w);
+}
+
+void write_ranges(MpsWriter &w) {
+    const char *vec = w.free_names ? "" : "RNG1";
+    bool header = false;
+    start_vector(w);
+    for (int i = 1; i <= w.m; i++) {
+        int type;
+        double lb, ub;
+        lpx_get_row_bnds(w.lp, i, &type, &lb, &ub);
+        if (type != LPX_DB) continue;
+        if (!header) fprintf(w.fp, "RANGES\n");
+        header = true;
+        put_pair(w, vec, i, ub > 0.0 ? ub - lb : lb - ub);
+    }
+    end_line(w);
+}
+
+void write_bounds(MpsWriter &w) {
+    const char *vec = w.free_names ? "" : "BND1";
+    bool header = false;
+    for (int j = 1; j <= w.n; j++) {
+        if (w.skip && w.empty[j]) continue; // the column is not in the file
+        int type;
+        double lb, ub;
+        lpx_get_col_bnds(w.lp, j, &type, &lb, &ub);
+        if (type == LPX_LO && lb == 0.0) continue;
+        if (!header) fprintf(w.fp, "BOUNDS\n");
+        header = true;
+        char name[16], num[NUM_LEN + 1];
+        col_name(w, j, name);
+        auto line = [&](const char *kind, const double *v) {
+            fprintf(w.fp, " %s %-8s  %-8s", kind, vec, name);
+            if (v != nullptr) fprintf(w.fp, "  %12s", (format_number(*v, num), num));
+            fputc('\n', w.fp);
+        };
+        switch (type) {
+        case LPX_FR:
+            line("FR", nullptr);
+            break;
+        case LPX_LO:
+            line("LO", &lb);
+            break;
+        case LPX_UP:
+            line("MI", nullptr);
+            line("UP", &ub);
+            break;
+        case LPX_DB:
+            if (lb != 0.0) line("LO", &lb);
+            line("UP", &ub);
+            break;
+        default:
+            line("FX", &lb);
+            break;
+        }
+    }
+}
+
+} // namespace
+
+int lpx_write_mps(LPX *lp, const char *fname) {
+    lib_print("lpx_write_mps: writing problem data to `%s'...", fname);
+    MpsWriter w;
+    w.lp = lp;
+    w.m = lpx_get_num_rows(lp);
+    w.n = lpx_get_num_cols(lp);
+    if (w.m == 0 || w.n == 0) lib_fault("lpx_write_mps: problem has no rows/columns");
+    w.fp = lib_ufopen(fname, "w");
+    if (w.fp == nullptr) {
+        lib_print("lpx_write_mps: can't create `%s' - %s", fname, strerror(errno));
+        return 1;
+    }
+    w.orig = lpx_get_int_parm(lp, LPX_K_MPSORIG) != 0;
+    w.wide = lpx_get_int_parm(lp, LPX_K_MPSWIDE) != 0;
+    w.free_names = lpx_get_int_parm(lp, LPX_K_MPSFREE) != 0;
+    w.skip = lpx_get_int_parm(lp, LPX_K_MPSSKIP) != 0;
+    w.mip = lpx_get_class(lp) == LPX_MIP;
+    prepare_objective(w);
+    write_header(w);
+    write_rows(w);
+    write_columns(w);
+    write_rhs(w);
+    write_ranges(w);
+    write_bounds(w);
+    fprintf(w.fp, "ENDATA\n");
+    fflush(w.fp);
+    int err = errno;
+    if (ferror(w.fp)) {
+        lib_print("lpx_write_mps: can't write to `%s' - %s", fname, strerror(err));
+        lib_ufclose(w.fp);
+        return 1;
+    }
+    lib_ufclose(w.fp);
+    return 0;
+}
