@@ -113,9 +113,21 @@ jint add_handle(LPX *lp) {
     return t.last;
 }
 
+// Depth of printHook and faultHook calls running in this thread.  The library
+// is in the middle of an operation then, so the hooks may not use or delete
+// problem objects.
+thread_local int in_hook = 0;
+
+bool refuse_in_hook(JNIEnv *env) {
+    if (in_hook == 0) return false;
+    throw_java(env, "java/lang/IllegalStateException",
+               "problem objects cannot be used inside printHook or faultHook");
+    return true;
+}
+
 // Deletes the problems that other threads released on behalf of this one.
 void delete_released() {
-    if (this_thread.n_released.load() == 0) return;
+    if (this_thread.n_released.load() == 0 || in_hook > 0) return;
     HandleTable &t = table();
     std::vector<LPX *> doomed;
     {
@@ -175,6 +187,7 @@ bool attach(JNIEnv *env, jobject obj, LPX *lp) {
 // The problem of a solver object, created empty on first use; null with a
 // Java exception pending when there is none to use.
 LPX *fetch(JNIEnv *env, jobject obj) {
+    if (refuse_in_hook(env)) return nullptr;
     delete_released();
     jfieldID fid = lp_field(env, obj);
     if (fid == nullptr) return nullptr;
@@ -188,6 +201,7 @@ LPX *fetch(JNIEnv *env, jobject obj) {
 // Releases the problem of a solver object: at once on its owner thread, else
 // handed back to the owner.  The object is detached either way.
 void release(JNIEnv *env, jobject obj) {
+    if (refuse_in_hook(env)) return;
     delete_released();
     jfieldID fid = lp_field(env, obj);
     if (fid == nullptr) return;
@@ -310,12 +324,13 @@ void set_name(JNIEnv *env, jobject obj, jint k, jstring name, NameSetter setter)
 // The library indexes caller arrays from 1 and does not know their length, so
 // each array is checked against what the routine will touch before it runs.
 
-// Elements an array needs for items 1..n (none when n < 1).
-jint span(jint n) {
-    return n > 0 ? n + 1 : 0;
+// Elements an array needs for items 1..n (none when n < 1); wide enough for
+// n = 2147483647.
+jlong span(jint n) {
+    return n > 0 ? jlong(n) + 1 : 0;
 }
 
-bool check_array(JNIEnv *env, jarray a, jint need, const char *method, const char *name,
+bool check_array(JNIEnv *env, jarray a, jlong need, const char *method, const char *name,
                  bool may_be_null) {
     if (a == nullptr) {
         if (may_be_null || need <= 0) return true;
@@ -325,7 +340,8 @@ bool check_array(JNIEnv *env, jarray a, jint need, const char *method, const cha
     jsize len = env->GetArrayLength(a);
     if (need > len) {
         throw_java(env, "java/lang/IllegalArgumentException",
-                   "%s: %s.length = %d; at least %d elements needed", method, name, len, need);
+                   "%s: %s.length = %d; at least %lld elements needed", method, name, len,
+                   static_cast<long long>(need));
         return false;
     }
     return true;
@@ -595,7 +611,9 @@ int forward(void *info, const char *msg, bool fault) {
     } else {
         jstring text = make_string(env, msg);
         if (text != nullptr) {
+            in_hook++;
             env->CallVoidMethod(ctx->solver, mid, text);
+            in_hook--;
             env->DeleteLocalRef(text);
             done = 1;
         } else {

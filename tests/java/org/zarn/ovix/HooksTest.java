@@ -67,6 +67,36 @@ class HooksTest {
         older.close();
     }
 
+    /** Calls back into the problem from its print hook. */
+    static class Meddler extends OvixSolver {
+        final List<String> lines = new ArrayList<>();
+
+        @Override
+        public void printHook(String msg) {
+            lines.add(msg);
+            addRows(1);
+        }
+    }
+
+    @Test
+    void hooksCannotTouchProblemsWhileTheLibraryWorks() {
+        try (Meddler s = new Meddler()) {
+            s.addRows(2);
+            s.addCols(2);
+            s.loadMat3(2, new int[] {0, 1, 2}, new int[] {0, 1, 2}, new double[] {0, 1, 1});
+            s.setIntParm(OvixSolver.LPX_K_SCALE, 2);
+            s.enablePrints(false);
+            IllegalStateException e = assertThrows(IllegalStateException.class, s::scaleProb);
+            assertEquals("problem objects cannot be used inside printHook or faultHook",
+                         e.getMessage());
+            s.enablePrints(true);
+            // the first message reached the hook, the rest went to standard output
+            assertEquals(List.of(RATIO), s.lines);
+            assertEquals(2, s.getNumRows());
+            assertEquals(2, s.getNumNz());
+        }
+    }
+
     /** A child JVM that faults in the library; see FaultChild for the modes. */
     private static Result runChild(String mode) throws Exception {
         String java =

@@ -35,6 +35,8 @@ class SafetyTest {
                      p -> p.loadMat3(2, new int[2], new int[] {0, 1, 2}, new double[] {0, 1, 1})),
             new Case("loadMat3 short a", IllegalArgumentException.class,
                      p -> p.loadMat3(2, new int[] {0, 1, 2}, new int[] {0, 1, 2}, new double[2])),
+            new Case("loadMat3 huge nz", IllegalArgumentException.class,
+                     p -> p.loadMat3(Integer.MAX_VALUE, new int[3], new int[3], new double[3])),
             new Case("loadMat3 null cn", NullPointerException.class,
                      p -> p.loadMat3(1, new int[] {0, 1}, null, new double[] {0, 1})),
             new Case("setMatRow short ndx", IllegalArgumentException.class,
