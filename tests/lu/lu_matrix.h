@@ -66,19 +66,23 @@ struct Matrix {
     }
 };
 
-// A random non-singular sparse matrix: a strong diagonal under a random
-// permutation of the rows plus about `per_col` - 1 random off-diagonal
-// elements per column.
-inline Matrix random_matrix(int n, int per_col, unsigned seed) {
+// A random non-singular sparse matrix: a strong diagonal plus about
+// `per_col` - 1 random off-diagonal elements per column.  With band = 0 the
+// rows of the diagonal are randomly permuted and the other elements lie in
+// any row; with band > 0 the diagonal stays in place and the other elements of
+// column j lie in rows j-band .. j+band.
+inline Matrix random_matrix(int n, int per_col, unsigned seed, int band = 0) {
     std::mt19937 gen(seed);
     std::uniform_real_distribution<double> val(-1.0, 1.0);
-    std::uniform_int_distribution<int> row(1, n);
     std::vector<int> perm(n);
     for (int k = 0; k < n; k++) perm[k] = k + 1;
-    std::shuffle(perm.begin(), perm.end(), gen);
+    if (band == 0) std::shuffle(perm.begin(), perm.end(), gen);
     Matrix m(n);
     for (int j = 1; j <= n; j++) {
         m.set(perm[j - 1], j, (val(gen) < 0 ? -1.0 : 1.0) * (per_col + 1.0));
+        int lo = band == 0 ? 1 : std::max(1, j - band);
+        int hi = band == 0 ? n : std::min(n, j + band);
+        std::uniform_int_distribution<int> row(lo, hi);
         for (int t = 1; t < per_col; t++) {
             int i = row(gen);
             if (i == perm[j - 1]) continue;

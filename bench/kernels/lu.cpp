@@ -1,0 +1,135 @@
+// Sparse LU and basis inverse kernels on random sparse matrices with about 5
+// non-zeros per column and a strong diagonal: one factorization, one solve
+// with A or A', and one simplex-like iteration (ftran with the new column,
+// update, btran; refactorization every 50 updates, amortized).
+//
+// Arguments of every benchmark: order n, then band (0 = off-diagonal elements
+// in any row; b > 0 = within b rows of the diagonal).  Uniformly random
+// structure fills in badly (the fill grows with n squared), so the large
+// orders use the banded family.
+
+#include <benchmark/benchmark.h>
+
+#include "lu/lu_matrix.h"
+#include "ovxinv.h"
+#include "ovxlib.h"
+#include "ovxluf.h"
+
+#include <random>
+
+using lutest::Matrix;
+
+namespace {
+
+Matrix make_matrix(benchmark::State &state) {
+    int n = (int)state.range(0), band = (int)state.range(1);
+    return lutest::random_matrix(n, 5, 12345u + n, band);
+}
+
+void report_sizes(benchmark::State &state, const LUF *luf) {
+    state.counters["a_nz"] = luf->a_nz;
+    state.counters["f_nz"] = luf->f_nz;
+    state.counters["v_nz"] = luf->v_nz;
+}
+
+// Factorizes until the SVA is large enough, so that the timed runs see the
+// steady state that sv_next_size gives.
+void warm_up(LUF *luf, Matrix &a, LUFWA *wa) {
+    do {
+        if (luf_decomp(luf, &a, Matrix::col, wa) != 0) abort();
+    } while (luf->sv_next_size != 0);
+}
+
+void BM_Decomp(benchmark::State &state) {
+    Matrix a = make_matrix(state);
+    LUF *luf = luf_create(a.n, 0);
+    LUFWA *wa = luf_alloc_wa(luf);
+    warm_up(luf, a, wa);
+    for (auto _ : state) {
+        int ret = luf_decomp(luf, &a, Matrix::col, wa);
+        benchmark::DoNotOptimize(ret);
+    }
+    report_sizes(state, luf);
+    luf_free_wa(wa);
+    luf_delete(luf);
+}
+
+void solve(benchmark::State &state, int tr) {
+    Matrix a = make_matrix(state);
+    LUF *luf = luf_create(a.n, 0);
+    warm_up(luf, a, nullptr);
+    std::vector<double> b = lutest::random_vector(a.n, 99), x(a.n + 1);
+    for (auto _ : state) {
+        x = b;
+        luf_solve(luf, tr, x.data());
+        benchmark::DoNotOptimize(x.data());
+    }
+    report_sizes(state, luf);
+    luf_delete(luf);
+}
+
+void BM_Solve(benchmark::State &state) {
+    solve(state, 0);
+}
+
+void BM_SolveTr(benchmark::State &state) {
+    solve(state, 1);
+}
+
+void BM_UpdateCycle(benchmark::State &state) {
+    Matrix b = make_matrix(state);
+    const int m = b.n, band = (int)state.range(1);
+    INV *inv = inv_create(m, 50);
+    warm_up(inv->luf, b, nullptr);
+    if (inv_decomp(inv, &b, Matrix::col) != 0) abort();
+    std::mt19937 gen(7);
+    std::uniform_int_distribution<int> pick(1, m);
+    std::uniform_real_distribution<double> val(-1.0, 1.0);
+    std::vector<double> x(m + 1), y(m + 1);
+    std::vector<std::pair<int, double>> col;
+    int refactorizations = 0;
+    for (auto _ : state) {
+        int j = pick(gen);
+        // the new column: a strong element in row j and a few nearby ones
+        col.assign(1, {j, 6.0});
+        for (int t = 0; t < 4; t++) {
+            int lo = band == 0 ? 1 : std::max(1, j - band);
+            int hi = band == 0 ? m : std::min(m, j + band);
+            int i = std::uniform_int_distribution<int>(lo, hi)(gen);
+            bool dup = false;
+            for (auto &e : col) dup = dup || e.first == i;
+            if (!dup) col.push_back({i, val(gen) + 2.0});
+        }
+        std::fill(x.begin(), x.end(), 0.0);
+        for (auto &e : col) x[e.first] = e.second;
+        inv_ftran(inv, x.data(), 1);
+        int ret = inv_update(inv, j);
+        if (ret == 0) b.cols[j - 1] = col;
+        if (ret != 0 || inv->h_count == inv->max_upd) {
+            if (inv_decomp(inv, &b, Matrix::col) != 0) abort();
+            refactorizations++;
+        }
+        std::fill(y.begin(), y.end(), 0.0);
+        y[pick(gen)] = 1.0;
+        inv_btran(inv, y.data());
+        benchmark::DoNotOptimize(y.data());
+    }
+    state.counters["refact"] = refactorizations;
+    report_sizes(state, inv->luf);
+    inv_delete(inv);
+}
+
+void orders(benchmark::internal::Benchmark *b) {
+    b->Args({1000, 0})->Args({3000, 0});
+    b->Args({1000, 50})->Args({10000, 50})->Args({50000, 50});
+    b->ArgNames({"n", "band"})->Unit(benchmark::kMicrosecond);
+}
+
+} // namespace
+
+BENCHMARK(BM_Decomp)->Apply(orders);
+BENCHMARK(BM_Solve)->Apply(orders);
+BENCHMARK(BM_SolveTr)->Apply(orders);
+BENCHMARK(BM_UpdateCycle)->Apply(orders);
+
+BENCHMARK_MAIN();
