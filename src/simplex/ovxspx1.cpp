@@ -1,0 +1,282 @@
+// Simplex engine core: factorization of the basis, the basic solution, the
+// multipliers and reduced costs, rows and columns of the simplex table, and
+// the sums of primal and dual infeasibilities.
+
+#include "ovxcore.h"
+#include "ovxinv.h"
+#include "ovxspx.h"
+#include "ovxspxi.h"
+
+#include <math.h>
+
+namespace {
+
+// Delivers column j of B to the factorization: the unit column of an
+// auxiliary variable or the negated matrix column of a structural one.
+int basis_col(void *info, int j, int rn[], double bj[]) {
+    LPX *lp = static_cast<LPX *>(info);
+    int m = lp->m;
+    xassert(1 <= j && j <= m);
+    int k = lp->indx[j];
+    xassert(1 <= k && k <= m + lp->n);
+    if (k <= m) {
+        rn[1] = k;
+        bj[1] = 1.0;
+        return 1;
+    }
+    const SPM *A = lp->A;
+    int beg = A->ptr[k], len = A->len[k];
+    const int *ndx = A->ndx + beg - 1;
+    const double *val = A->val + beg - 1;
+    for (int t = 1; t <= len; t++) {
+        rn[t] = ndx[t];
+        bj[t] = -val[t];
+    }
+    return len;
+}
+
+// The basis positions are meaningful only while the factorization is valid:
+// after rows or columns are added they are stale and may point outside the
+// arrays.
+inline void check_basis(const LPX *lp) {
+    xassert(lp->b_stat == LPX_B_VALID);
+}
+
+} // namespace
+
+int spx_invert(LPX *lp) {
+    static const double piv_tol[3] = {0.1, 0.3, 0.7};
+    int m = lp->m;
+    if (lp->inv != nullptr && lp->inv->m != m) {
+        inv_delete(lp->inv);
+        lp->inv = nullptr;
+    }
+    if (lp->inv == nullptr) lp->inv = inv_create(m, 50);
+    int ret = 0;
+    for (int attempt = 0; attempt < 3; attempt++) {
+        if (attempt > 0 && lp->msg_lev >= 3)
+            lib_print("spx_invert: trying to factorize the basis using threshold tolerance %g",
+                      piv_tol[attempt]);
+        lp->inv->luf->piv_tol = piv_tol[attempt];
+        ret = inv_decomp(lp->inv, lp, basis_col);
+        if (ret == 0) break;
+    }
+    switch (ret) {
+    case 0:
+        lp->b_stat = LPX_B_VALID;
+        break;
+    case 1:
+        if (lp->msg_lev >= 1) lib_print("spx_invert: the basis matrix is singular");
+        lp->b_stat = LPX_B_UNDEF;
+        break;
+    case 2:
+        if (lp->msg_lev >= 1) lib_print("spx_invert: the basis matrix is ill-conditioned");
+        lp->b_stat = LPX_B_UNDEF;
+        break;
+    default:
+        lib_insist("ret != ret", OVX_FILE, __LINE__);
+    }
+    return ret;
+}
+
+void spx_ftran(LPX *lp, double x[], int save) {
+    check_basis(lp);
+    inv_ftran(lp->inv, x, save);
+}
+
+void spx_btran(LPX *lp, double x[]) {
+    check_basis(lp);
+    inv_btran(lp->inv, x);
+}
+
+int spx_update(LPX *lp, int j) {
+    xassert(1 <= j && j <= lp->m);
+    return inv_update(lp->inv, j);
+}
+
+double spx_eval_xn_j(LPX *lp, int j) {
+    int m = lp->m, n = lp->n;
+    check_basis(lp);
+    xassert(1 <= j && j <= n);
+    int k = lp->indx[m + j];
+    switch (lp->tagx[k]) {
+    case LPX_NL:
+    case LPX_NS:
+        return lp->lb[k];
+    case LPX_NU:
+        return lp->ub[k];
+    case LPX_NF:
+        return 0.0;
+    default:
+        lib_insist("tagx != tagx", OVX_FILE, __LINE__);
+    }
+}
+
+void spx_eval_bbar(LPX *lp) {
+    int m = lp->m, n = lp->n;
+    check_basis(lp);
+    double *bbar = lp->bbar;
+    const SPM *A = lp->A;
+    for (int i = 1; i <= m; i++) bbar[i] = 0.0;
+    for (int j = 1; j <= n; j++) {
+        double x = spx_eval_xn_j(lp, j);
+        if (x == 0.0) continue;
+        int k = lp->indx[m + j];
+        if (k <= m) {
+            bbar[k] -= x;
+        } else {
+            int beg = A->ptr[k], end = beg + A->len[k];
+            for (int t = beg; t < end; t++) bbar[A->ndx[t]] += x * A->val[t];
+        }
+    }
+    spx_ftran(lp, bbar, 0);
+}
+
+void spx_eval_pi(LPX *lp) {
+    int m = lp->m;
+    check_basis(lp);
+    double *pi = lp->pi;
+    for (int i = 1; i <= m; i++) pi[i] = lp->coef[lp->indx[i]];
+    spx_btran(lp, pi);
+}
+
+namespace ovx {
+
+// d = c[k] - pi*N_k for variable k, computed from pi and the matrix.
+double spx_reduced_cost(const LPX *lp, int k, double c) {
+    int m = lp->m;
+    const double *pi = lp->pi;
+    if (k <= m) return c - pi[k];
+    const SPM *A = lp->A;
+    double d = c;
+    int beg = A->ptr[k], end = beg + A->len[k];
+    for (int t = beg; t < end; t++) d += pi[A->ndx[t]] * A->val[t];
+    return d;
+}
+
+} // namespace ovx
+
+void spx_eval_cbar(LPX *lp) {
+    int m = lp->m, n = lp->n;
+    check_basis(lp);
+    for (int j = 1; j <= n; j++) {
+        int k = lp->indx[m + j];
+        lp->cbar[j] = ovx::spx_reduced_cost(lp, k, lp->coef[k]);
+    }
+}
+
+namespace ovx {
+
+// Objective value of the current basic solution with the coefficients coef.
+double spx_obj_with(LPX *lp, const double coef[]) {
+    int m = lp->m, n = lp->n;
+    double z = coef[0];
+    for (int k = 1; k <= m + n; k++) {
+        if (coef[k] == 0.0) continue;
+        int i = lp->posx[k];
+        double x;
+        if (lp->tagx[k] == LPX_BS) {
+            xassert(1 <= i && i <= m);
+            x = lp->bbar[i];
+        } else {
+            x = spx_eval_xn_j(lp, i - m);
+        }
+        z += coef[k] * x;
+    }
+    return z;
+}
+
+} // namespace ovx
+
+double spx_eval_obj(LPX *lp) {
+    check_basis(lp);
+    return ovx::spx_obj_with(lp, lp->coef);
+}
+
+void spx_eval_col(LPX *lp, int j, double col[], int save) {
+    int m = lp->m, n = lp->n;
+    check_basis(lp);
+    xassert(1 <= j && j <= n);
+    for (int i = 1; i <= m; i++) col[i] = 0.0;
+    int k = lp->indx[m + j];
+    if (k <= m) {
+        col[k] = 1.0;
+    } else {
+        const SPM *A = lp->A;
+        int beg = A->ptr[k], end = beg + A->len[k];
+        for (int t = beg; t < end; t++) col[A->ndx[t]] = -A->val[t];
+    }
+    spx_ftran(lp, col, save);
+    for (int i = 1; i <= m; i++) col[i] = -col[i];
+}
+
+void spx_eval_rho(LPX *lp, int i, double rho[]) {
+    int m = lp->m;
+    check_basis(lp);
+    xassert(1 <= i && i <= m);
+    for (int t = 1; t <= m; t++) rho[t] = 0.0;
+    rho[i] = 1.0;
+    spx_btran(lp, rho);
+}
+
+void spx_eval_row(LPX *lp, double rho[], double row[]) {
+    int m = lp->m, n = lp->n;
+    check_basis(lp);
+    const int *posx = lp->posx;
+    const SPM *A = lp->A;
+    for (int j = 1; j <= n; j++) row[j] = 0.0;
+    for (int i = 1; i <= m; i++) {
+        double r = rho[i];
+        if (r == 0.0) continue;
+        int j = posx[i] - m;
+        if (j > 0) row[j] -= r;
+        int beg = A->ptr[i], end = beg + A->len[i];
+        for (int t = beg; t < end; t++) {
+            j = posx[m + A->ndx[t]] - m;
+            if (j > 0) row[j] += r * A->val[t];
+        }
+    }
+}
+
+namespace ovx {
+
+// Sum of the infeasibilities of the basic values against the bounds given
+// (the problem's own or a saved copy), each above the relative tolerance tol.
+double spx_sum_infeas(const LPX *lp, const int typx[], const double lb[], const double ub[],
+                      double tol) {
+    int m = lp->m;
+    double sum = 0.0;
+    for (int i = 1; i <= m; i++) {
+        int k = lp->indx[i];
+        double b = lp->bbar[i];
+        int type = typx[k];
+        if (type == LPX_LO || type == LPX_DB || type == LPX_FX) {
+            if ((lb[k] - b) / (1.0 + fabs(lb[k])) > tol) sum += lb[k] - b;
+        }
+        if (type == LPX_UP || type == LPX_DB || type == LPX_FX) {
+            if ((b - ub[k]) / (1.0 + fabs(ub[k])) > tol) sum += b - ub[k];
+        }
+    }
+    return sum;
+}
+
+} // namespace ovx
+
+double spx_check_bbar(LPX *lp, double tol) {
+    check_basis(lp);
+    return ovx::spx_sum_infeas(lp, lp->typx, lp->lb, lp->ub, tol);
+}
+
+double spx_check_cbar(LPX *lp, double tol) {
+    int m = lp->m, n = lp->n;
+    check_basis(lp);
+    double s = lp->dir == LPX_MIN ? +1.0 : -1.0;
+    double sum = 0.0;
+    for (int j = 1; j <= n; j++) {
+        double d = s * lp->cbar[j];
+        int tag = lp->tagx[lp->indx[m + j]];
+        if ((tag == LPX_NF || tag == LPX_NL) && d < -tol) sum -= d;
+        if ((tag == LPX_NF || tag == LPX_NU) && d > tol) sum += d;
+    }
+    return sum;
+}

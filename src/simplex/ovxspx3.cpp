@@ -1,0 +1,359 @@
+// Basis change of the simplex method: updates of the basic values, the
+// multipliers and the reduced costs, the change of the basis itself, the
+// projected steepest-edge weights and the accuracy probes.
+
+#include "ovxcore.h"
+#include "ovxspx.h"
+#include "ovxspxi.h"
+
+#include <float.h>
+#include <math.h>
+
+void spx_update_bbar(SPX *spx, double *obj) {
+    LPX *lp = spx->lp;
+    int m = lp->m, p = spx->p, q = spx->q;
+    const double *aq = spx->aq;
+    double *bbar = lp->bbar;
+    double step;
+    if (p < 0) {
+        // the entering variable moves from one of its bounds to the other
+        int k = lp->indx[m + q];
+        int *typx = lp->typx, *tagx = lp->tagx;
+        xassert(typx[k] == LPX_DB);
+        switch (tagx[k]) {
+        case LPX_NL:
+            step = lp->ub[k] - lp->lb[k];
+            break;
+        case LPX_NU:
+            step = lp->lb[k] - lp->ub[k];
+            break;
+        default:
+            lib_insist("tagx != tagx", OVX_FILE, __LINE__);
+        }
+        for (int i = 1; i <= m; i++)
+            if (aq[i] != 0.0) bbar[i] += aq[i] * step;
+    } else {
+        int k = lp->indx[p];
+        int p_tag = spx->p_tag;
+        double x;
+        switch (p_tag) {
+        case LPX_NL:
+        case LPX_NS:
+            x = lp->lb[k];
+            break;
+        case LPX_NU:
+            x = lp->ub[k];
+            break;
+        case LPX_NF:
+            x = 0.0;
+            break;
+        default:
+            lib_insist("p_tag != p_tag", OVX_FILE, __LINE__);
+        }
+        xassert(aq[p] != 0.0);
+        step = (x - bbar[p]) / aq[p];
+        bbar[p] = spx_eval_xn_j(lp, q) + step;
+        for (int i = 1; i <= m; i++)
+            if (i != p && aq[i] != 0.0) bbar[i] += aq[i] * step;
+    }
+    if (obj != nullptr) *obj += step * lp->cbar[q];
+}
+
+void spx_update_pi(SPX *spx) {
+    LPX *lp = spx->lp;
+    int m = lp->m;
+    const double *ap = spx->ap, *rho = spx->rho;
+    int q = spx->q;
+    xassert(ap[q] != 0.0);
+    double t = lp->cbar[q] / ap[q];
+    double *pi = lp->pi;
+    for (int i = 1; i <= m; i++)
+        if (rho[i] != 0.0) pi[i] -= t * rho[i];
+}
+
+void spx_update_cbar(SPX *spx, int all) {
+    LPX *lp = spx->lp;
+    int m = lp->m, n = lp->n, q = spx->q;
+    const double *ap = spx->ap;
+    const int *indx = lp->indx, *tagx = lp->tagx;
+    double *cbar = lp->cbar;
+    double t = cbar[q] / ap[q];
+    cbar[q] = t;
+    for (int j = 1; j <= n; j++) {
+        if (j == q) continue;
+        if (all || tagx[indx[m + j]] != LPX_NS) {
+            if (ap[j] != 0.0) cbar[j] -= t * ap[j];
+        } else {
+            cbar[j] = 0.0;
+        }
+    }
+}
+
+int spx_change_basis(SPX *spx) {
+    LPX *lp = spx->lp;
+    int m = lp->m, p = spx->p, q = spx->q;
+    int *tagx = lp->tagx, *posx = lp->posx, *indx = lp->indx, *typx = lp->typx;
+    int ret = 0;
+    if (p < 0) {
+        int k = indx[m + q];
+        xassert(typx[k] == LPX_DB);
+        xassert(tagx[k] == LPX_NL || tagx[k] == LPX_NU);
+        tagx[k] = tagx[k] == LPX_NL ? LPX_NU : LPX_NL;
+    } else {
+        int k = indx[m + q], kk = indx[p];
+        int p_tag = spx->p_tag;
+        switch (typx[kk]) {
+        case LPX_FR:
+            xassert(p_tag == LPX_NF);
+            break;
+        case LPX_LO:
+            xassert(p_tag == LPX_NL);
+            break;
+        case LPX_UP:
+            xassert(p_tag == LPX_NU);
+            break;
+        case LPX_DB:
+            xassert(p_tag == LPX_NL || p_tag == LPX_NU);
+            break;
+        case LPX_FX:
+            xassert(p_tag == LPX_NS);
+            break;
+        default:
+            lib_insist("typx != typx", OVX_FILE, __LINE__);
+        }
+        tagx[kk] = p_tag;
+        posx[kk] = m + q;
+        indx[m + q] = kk;
+        tagx[k] = LPX_BS;
+        posx[k] = p;
+        indx[p] = k;
+        ret = spx_update(lp, p);
+    }
+    if (lp->it_lim > 0) lp->it_lim--;
+    lp->it_cnt++;
+    return ret;
+}
+
+void spx_reset_refsp(SPX *spx) {
+    LPX *lp = spx->lp;
+    int m = lp->m, n = lp->n;
+    const int *tagx = lp->tagx;
+    int *refsp = spx->refsp;
+    switch (spx->meth) {
+    case 'D':
+        for (int k = 1; k <= m + n; k++) refsp[k] = tagx[k] == LPX_BS;
+        for (int i = 1; i <= m; i++) spx->dvec[i] = 1.0;
+        break;
+    case 'P':
+        for (int k = 1; k <= m + n; k++) refsp[k] = tagx[k] != LPX_BS;
+        for (int j = 1; j <= n; j++) spx->gvec[j] = 1.0;
+        break;
+    default:
+        lib_insist("spx->meth != spx->meth", OVX_FILE, __LINE__);
+    }
+    spx->refsp_left = 1000;
+}
+
+void spx_update_gvec(SPX *spx) {
+    LPX *lp = spx->lp;
+    int m = lp->m, n = lp->n, p = spx->p, q = spx->q;
+    xassert(1 <= p && p <= m);
+    xassert(1 <= q && q <= n);
+    if (spx->refsp_left < 1) {
+        spx_reset_refsp(spx);
+        return;
+    }
+    spx->refsp_left--;
+    const int *indx = lp->indx, *tagx = lp->tagx, *refsp = spx->refsp;
+    const double *aq = spx->aq, *ap = spx->ap;
+    double *gvec = spx->gvec, *w = spx->work;
+    // w = the part of column q in the reference space, without row p
+    double s = 0.0;
+    for (int i = 1; i <= m; i++) {
+        if (i != p && refsp[indx[i]]) {
+            w[i] = aq[i];
+            s += aq[i] * aq[i];
+        } else {
+            w[i] = 0.0;
+        }
+    }
+    spx_btran(lp, w);
+    int ref_p = refsp[indx[p]], ref_q = refsp[indx[m + q]];
+    double ap_q = ap[q];
+    xassert(ap_q != 0.0);
+    const SPM *A = lp->A;
+    for (int j = 1; j <= n; j++) {
+        if (j == q) continue;
+        int k = indx[m + j];
+        if (tagx[k] == LPX_NS) {
+            gvec[j] = 1.0;
+            continue;
+        }
+        double a = ap[j], g = gvec[j], r = 0.0;
+        int ref_k = refsp[k];
+        if (ref_p) g -= a * a;
+        if (ref_k) g -= 1.0;
+        if (a != 0.0) {
+            double u;
+            if (k <= m) {
+                u = w[k];
+            } else {
+                u = 0.0;
+                int beg = A->ptr[k], end = beg + A->len[k];
+                for (int t = beg; t < end; t++) u -= A->val[t] * w[A->ndx[t]];
+            }
+            r = a / ap_q;
+            g += r * (2.0 * u + r * s);
+        }
+        if (ref_k) g += 1.0;
+        if (ref_q) g += r * r;
+        gvec[j] = g < DBL_EPSILON ? 1.0 : g;
+    }
+    // weight of the leaving variable, now non-basic in position q
+    double g = (ref_p ? 1.0 : 0.0) + (ref_q ? 1.0 / (ap_q * ap_q) : 0.0);
+    for (int i = 1; i <= m; i++)
+        if (i != p && refsp[indx[i]]) g += (aq[i] * aq[i]) / (ap_q * ap_q);
+    gvec[q] = g;
+}
+
+void spx_update_dvec(SPX *spx) {
+    LPX *lp = spx->lp;
+    int m = lp->m, n = lp->n, p = spx->p, q = spx->q;
+    xassert(1 <= p && p <= m);
+    xassert(1 <= q && q <= n);
+    if (spx->refsp_left <= 0) {
+        spx_reset_refsp(spx);
+        return;
+    }
+    spx->refsp_left--;
+    const int *indx = lp->indx, *typx = lp->typx, *refsp = spx->refsp;
+    const double *aq = spx->aq, *ap = spx->ap;
+    double *dvec = spx->dvec, *w = spx->work;
+    const SPM *A = lp->A;
+    // w = inv(B) * (the part of row p in the reference space, without column q)
+    double s = 0.0;
+    for (int i = 1; i <= m; i++) w[i] = 0.0;
+    for (int j = 1; j <= n; j++) {
+        if (j == q) continue;
+        int k = indx[m + j];
+        if (!refsp[k] || ap[j] == 0.0) continue;
+        double a = ap[j];
+        s += a * a;
+        if (k <= m) {
+            w[k] += a;
+        } else {
+            int beg = A->ptr[k], end = beg + A->len[k];
+            for (int t = beg; t < end; t++) w[A->ndx[t]] -= a * A->val[t];
+        }
+    }
+    spx_ftran(lp, w, 0);
+    int ref_p = refsp[indx[p]], ref_q = refsp[indx[m + q]];
+    double aq_p = aq[p];
+    xassert(aq_p != 0.0);
+    for (int i = 1; i <= m; i++) {
+        if (i == p) continue;
+        int k = indx[i];
+        if (typx[k] == LPX_FR) {
+            dvec[i] = 1.0;
+            continue;
+        }
+        double a = aq[i], d = dvec[i], r = 0.0;
+        int ref_k = refsp[k];
+        if (ref_k) d -= 1.0;
+        if (ref_q) d -= a * a;
+        if (a != 0.0) {
+            r = a / aq_p;
+            d += r * (2.0 * w[i] + r * s);
+        }
+        if (ref_k) d += 1.0;
+        if (ref_p) d += r * r;
+        dvec[i] = d < DBL_EPSILON ? 1.0 : d;
+    }
+    // weight of the entering variable, now basic in position p
+    double d = (ref_q ? 1.0 : 0.0) + (ref_p ? 1.0 / (aq_p * aq_p) : 0.0);
+    for (int j = 1; j <= n; j++)
+        if (j != q && refsp[indx[m + j]]) d += (ap[j] * ap[j]) / (aq_p * aq_p);
+    dvec[p] = d;
+}
+
+namespace {
+
+// Recomputes one of the problem's solution arrays into a fresh array with
+// eval, puts the kept one back and returns the largest deviation (over
+// entries 1..len, or only those that keep(t) accepts).
+template <typename Keep>
+double probe(LPX *lp, double *LPX::*field, int len, void (*eval)(LPX *), Keep keep) {
+    double *kept = lp->*field;
+    ovx::TempArray<double> fresh(1 + len);
+    lp->*field = fresh;
+    eval(lp);
+    lp->*field = kept;
+    double dmax = 0.0;
+    for (int t = 1; t <= len; t++) {
+        if (!keep(t)) continue;
+        double d = fabs(kept[t] - fresh[t]);
+        if (dmax < d) dmax = d;
+    }
+    return dmax;
+}
+
+inline int in_refsp(const SPX *spx, int k) {
+    return spx->refsp == nullptr || spx->refsp[k];
+}
+
+} // namespace
+
+double spx_err_in_bbar(SPX *spx) {
+    LPX *lp = spx->lp;
+    return probe(lp, &LPX::bbar, lp->m, spx_eval_bbar, [](int) { return true; });
+}
+
+double spx_err_in_pi(SPX *spx) {
+    LPX *lp = spx->lp;
+    return probe(lp, &LPX::pi, lp->m, spx_eval_pi, [](int) { return true; });
+}
+
+double spx_err_in_cbar(SPX *spx, int all) {
+    LPX *lp = spx->lp;
+    int m = lp->m;
+    return probe(lp, &LPX::cbar, lp->n, spx_eval_cbar,
+                 [&](int j) { return all || lp->tagx[lp->indx[m + j]] != LPX_NS; });
+}
+
+double spx_err_in_gvec(SPX *spx) {
+    LPX *lp = spx->lp;
+    int m = lp->m, n = lp->n;
+    double *col = spx->work, dmax = 0.0;
+    for (int j = 1; j <= n; j++) {
+        int k = lp->indx[m + j];
+        if (lp->typx[k] == LPX_FX) {
+            xassert(lp->tagx[k] == LPX_NS);
+            continue;
+        }
+        spx_eval_col(lp, j, col, 0);
+        double g = in_refsp(spx, k) ? 1.0 : 0.0;
+        for (int i = 1; i <= m; i++)
+            if (in_refsp(spx, lp->indx[i])) g += col[i] * col[i];
+        double d = fabs(g - spx->gvec[j]);
+        if (dmax < d) dmax = d;
+    }
+    return dmax;
+}
+
+double spx_err_in_dvec(SPX *spx) {
+    LPX *lp = spx->lp;
+    int m = lp->m, n = lp->n;
+    double *rho = spx->work, *row = spx->work + m, dmax = 0.0;
+    for (int i = 1; i <= m; i++) {
+        int k = lp->indx[i];
+        if (lp->typx[k] == LPX_FR) continue;
+        spx_eval_rho(lp, i, rho);
+        spx_eval_row(lp, rho, row);
+        double d = in_refsp(spx, k) ? 1.0 : 0.0;
+        for (int j = 1; j <= n; j++)
+            if (in_refsp(spx, lp->indx[m + j])) d += row[j] * row[j];
+        d = fabs(d - spx->dvec[i]);
+        if (dmax < d) dmax = d;
+    }
+    return dmax;
+}

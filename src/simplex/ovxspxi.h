@@ -1,0 +1,23 @@
+/* ovxspxi.h -- helpers shared by the simplex modules (not installed). */
+
+#ifndef OVXSPXI_H
+#define OVXSPXI_H
+
+#include "ovxspx.h"
+
+namespace ovx {
+
+/* d = c - pi*N_k for variable k, computed from pi and the matrix. */
+double spx_reduced_cost(const LPX *lp, int k, double c);
+
+/* Objective value of the current basic solution with the coefficients coef. */
+double spx_obj_with(LPX *lp, const double coef[]);
+
+/* Sum of the infeasibilities of the basic values against the bounds given,
+ * each counted when it exceeds the relative tolerance tol. */
+double spx_sum_infeas(const LPX *lp, const int typx[], const double lb[], const double ub[],
+                      double tol);
+
+} // namespace ovx
+
+#endif
