@@ -11,10 +11,6 @@ using ovx::free_array;
 using ovx::resize_array;
 using ovx::shift_up;
 
-// The factorization belongs to the basis-inverse module; the reference is weak
-// so that the problem object links before that module exists.
-OVX_API void inv_delete(INV *inv) __attribute__((weak));
-
 namespace lpx {
 
 int row_k(const LPX *lp, int i, const char *fn) {

@@ -265,6 +265,7 @@ struct IntParm {
     int code;
     int LPX::*field;
     const char *name; // as in the fault text
+    int def;          // default
     int lo, hi;       // allowed values
 };
 
@@ -272,42 +273,43 @@ struct RealParm {
     int code;
     double LPX::*field;
     const char *name;
+    double def;
     bool ranged; // false: any value is accepted
     double lo, hi;
 };
 
 constexpr IntParm INT_PARMS[] = {
-    {LPX_K_MSGLEV, &LPX::msg_lev, "MSGLEV", 0, 3},
-    {LPX_K_SCALE, &LPX::scale, "SCALE", 0, 3},
-    {LPX_K_DUAL, &LPX::dual, "DUAL", 0, 1},
-    {LPX_K_PRICE, &LPX::price, "PRICE", 0, 1},
-    {LPX_K_ROUND, &LPX::round, "ROUND", 0, 1},
-    {LPX_K_ITLIM, &LPX::it_lim, "ITLIM", INT_MIN, INT_MAX},
-    {LPX_K_ITCNT, &LPX::it_cnt, "ITCNT", INT_MIN, INT_MAX},
-    {LPX_K_OUTFRQ, &LPX::out_frq, "OUTFRQ", 1, INT_MAX},
-    {LPX_K_BRANCH, &LPX::branch, "BRANCH", 0, 2},
-    {LPX_K_BTRACK, &LPX::btrack, "BTRACK", 0, 2},
-    {LPX_K_MPSINFO, &LPX::mps_info, "MPSINFO", 0, 1},
-    {LPX_K_MPSOBJ, &LPX::mps_obj, "MPSOBJ", 0, 2},
-    {LPX_K_MPSORIG, &LPX::mps_orig, "MPSORIG", 0, 1},
-    {LPX_K_MPSWIDE, &LPX::mps_wide, "MPSWIDE", 0, 1},
-    {LPX_K_MPSFREE, &LPX::mps_free, "MPSFREE", 0, 1},
-    {LPX_K_MPSSKIP, &LPX::mps_skip, "MPSSKIP", 0, 1},
-    {LPX_K_LPTORIG, &LPX::lpt_orig, "LPTORIG", 0, 1},
-    {LPX_K_PRESOL, &LPX::presol, "PRESOL", 0, 1},
+    {LPX_K_MSGLEV, &LPX::msg_lev, "MSGLEV", 3, 0, 3},
+    {LPX_K_SCALE, &LPX::scale, "SCALE", 1, 0, 3},
+    {LPX_K_DUAL, &LPX::dual, "DUAL", 0, 0, 1},
+    {LPX_K_PRICE, &LPX::price, "PRICE", 1, 0, 1},
+    {LPX_K_ROUND, &LPX::round, "ROUND", 0, 0, 1},
+    {LPX_K_ITLIM, &LPX::it_lim, "ITLIM", -1, INT_MIN, INT_MAX},
+    {LPX_K_ITCNT, &LPX::it_cnt, "ITCNT", 0, INT_MIN, INT_MAX},
+    {LPX_K_OUTFRQ, &LPX::out_frq, "OUTFRQ", 200, 1, INT_MAX},
+    {LPX_K_BRANCH, &LPX::branch, "BRANCH", 2, 0, 2},
+    {LPX_K_BTRACK, &LPX::btrack, "BTRACK", 2, 0, 2},
+    {LPX_K_MPSINFO, &LPX::mps_info, "MPSINFO", 1, 0, 1},
+    {LPX_K_MPSOBJ, &LPX::mps_obj, "MPSOBJ", 2, 0, 2},
+    {LPX_K_MPSORIG, &LPX::mps_orig, "MPSORIG", 0, 0, 1},
+    {LPX_K_MPSWIDE, &LPX::mps_wide, "MPSWIDE", 1, 0, 1},
+    {LPX_K_MPSFREE, &LPX::mps_free, "MPSFREE", 0, 0, 1},
+    {LPX_K_MPSSKIP, &LPX::mps_skip, "MPSSKIP", 0, 0, 1},
+    {LPX_K_LPTORIG, &LPX::lpt_orig, "LPTORIG", 0, 0, 1},
+    {LPX_K_PRESOL, &LPX::presol, "PRESOL", 0, 0, 1},
 };
 
 constexpr RealParm REAL_PARMS[] = {
-    {LPX_K_RELAX, &LPX::relax, "RELAX", true, 0.0, 1.0},
-    {LPX_K_TOLBND, &LPX::tol_bnd, "TOLBND", true, EPS, 0.001},
-    {LPX_K_TOLDJ, &LPX::tol_dj, "TOLDJ", true, EPS, 0.001},
-    {LPX_K_TOLPIV, &LPX::tol_piv, "TOLPIV", true, EPS, 0.001},
-    {LPX_K_OBJLL, &LPX::obj_ll, "OBJLL", false, 0.0, 0.0},
-    {LPX_K_OBJUL, &LPX::obj_ul, "OBJUL", false, 0.0, 0.0},
-    {LPX_K_TMLIM, &LPX::tm_lim, "TMLIM", false, 0.0, 0.0},
-    {LPX_K_OUTDLY, &LPX::out_dly, "OUTDLY", false, 0.0, 0.0},
-    {LPX_K_TOLINT, &LPX::tol_int, "TOLINT", true, EPS, 0.001},
-    {LPX_K_TOLOBJ, &LPX::tol_obj, "TOLOBJ", true, EPS, 0.001},
+    {LPX_K_RELAX, &LPX::relax, "RELAX", 0.07, true, 0.0, 1.0},
+    {LPX_K_TOLBND, &LPX::tol_bnd, "TOLBND", 1e-7, true, EPS, 0.001},
+    {LPX_K_TOLDJ, &LPX::tol_dj, "TOLDJ", 1e-7, true, EPS, 0.001},
+    {LPX_K_TOLPIV, &LPX::tol_piv, "TOLPIV", 1e-9, true, EPS, 0.001},
+    {LPX_K_OBJLL, &LPX::obj_ll, "OBJLL", -DBL_MAX, false, 0.0, 0.0},
+    {LPX_K_OBJUL, &LPX::obj_ul, "OBJUL", +DBL_MAX, false, 0.0, 0.0},
+    {LPX_K_TMLIM, &LPX::tm_lim, "TMLIM", -1.0, false, 0.0, 0.0},
+    {LPX_K_OUTDLY, &LPX::out_dly, "OUTDLY", 0.0, false, 0.0, 0.0},
+    {LPX_K_TOLINT, &LPX::tol_int, "TOLINT", 1e-5, true, EPS, 0.001},
+    {LPX_K_TOLOBJ, &LPX::tol_obj, "TOLOBJ", 1e-7, true, EPS, 0.001},
 };
 
 template <typename Parm, size_t N>
@@ -320,37 +322,12 @@ const Parm *find_parm(const Parm (&table)[N], int code) {
 } // namespace
 
 void lpx_reset_parms(LPX *lp) {
-    lp->msg_lev = 3;
-    lp->scale = 1;
+    for (const IntParm &p : INT_PARMS) lp->*(p.field) = p.def;
+    for (const RealParm &p : REAL_PARMS) lp->*(p.field) = p.def;
+    // scaling parameters without a code
     lp->sc_ord = 0;
     lp->sc_max = 20;
     lp->sc_eps = 0.01;
-    lp->dual = 0;
-    lp->price = 1;
-    lp->relax = 0.07;
-    lp->tol_bnd = 1e-7;
-    lp->tol_dj = 1e-7;
-    lp->tol_piv = 1e-9;
-    lp->round = 0;
-    lp->obj_ll = -DBL_MAX;
-    lp->obj_ul = +DBL_MAX;
-    lp->it_lim = -1;
-    lp->it_cnt = 0;
-    lp->tm_lim = -1.0;
-    lp->out_frq = 200;
-    lp->out_dly = 0.0;
-    lp->branch = 2;
-    lp->btrack = 2;
-    lp->tol_int = 1e-5;
-    lp->tol_obj = 1e-7;
-    lp->mps_info = 1;
-    lp->mps_obj = 2;
-    lp->mps_orig = 0;
-    lp->mps_wide = 1;
-    lp->mps_free = 0;
-    lp->mps_skip = 0;
-    lp->lpt_orig = 0;
-    lp->presol = 0;
 }
 
 void lpx_set_int_parm(LPX *lp, int parm, int val) {

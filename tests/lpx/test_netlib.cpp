@@ -1,0 +1,88 @@
+// Scaling real problems: every method leaves the problem the caller reads
+// back unchanged within rounding, keeps the storage sound and narrows the
+// spread of the matrix.
+
+#include "testutil.h"
+
+#include "ovxlpx.h"
+#include "ovxmps.h"
+
+#include <math.h>
+#include <stdio.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// Bounds, objective coefficients and matrix rows as the caller sees them.
+std::vector<double> readback(LPX *lp) {
+    std::vector<double> out;
+    int m = lpx_get_num_rows(lp), n = lpx_get_num_cols(lp);
+    std::vector<int> ndx(1 + n);
+    std::vector<double> val(1 + n);
+    for (int i = 1; i <= m; i++) {
+        double lb, ub;
+        lpx_get_row_bnds(lp, i, nullptr, &lb, &ub);
+        out.insert(out.end(), {lb, ub, lpx_get_row_coef(lp, i)});
+        int len = lpx_get_mat_row(lp, i, ndx.data(), val.data());
+        for (int t = 1; t <= len; t++) out.insert(out.end(), {(double)ndx[t], val[t]});
+    }
+    for (int j = 1; j <= n; j++) {
+        double lb, ub;
+        lpx_get_col_bnds(lp, j, nullptr, &lb, &ub);
+        out.insert(out.end(), {lb, ub, lpx_get_col_coef(lp, j)});
+    }
+    return out;
+}
+
+// Largest relative difference between two read-backs of the same problem.
+double worst_difference(const std::vector<double> &a, const std::vector<double> &b) {
+    double worst = 0;
+    for (size_t t = 0; t < a.size(); t++)
+        worst = fmax(worst, fabs(a[t] - b[t]) / (1 + fabs(a[t]) + fabs(b[t])));
+    return worst;
+}
+
+} // namespace
+
+TEST(NetlibScaling, EveryMethodReadsBackTheProblem) {
+    std::vector<std::string> header;
+    auto rows = ovxtest::read_manifest("netlib", header);
+    if (rows.empty()) GTEST_SKIP() << "no Netlib test set under " << ovxtest::data_dir();
+    int tried = 0;
+    for (const auto &row : rows) {
+        if (std::stoi(row.get("nonzeros")) > 60000) continue;
+        std::string path = ovxtest::data_path("netlib/" + row.get("file"));
+        SCOPED_TRACE(path);
+        LPX *lp;
+        {
+            ovxtest::PrintCapture quiet;
+            lp = lpx_read_mps(path.c_str());
+        }
+        ASSERT_NE(lp, nullptr);
+        tried++;
+        std::vector<double> before = readback(lp);
+        for (int method = 1; method <= 3; method++) {
+            SCOPED_TRACE("method " + std::to_string(method));
+            lpx_set_int_parm(lp, LPX_K_SCALE, method);
+            ovxtest::PrintCapture out;
+            lpx_scale_prob(lp);
+            EXPECT_LE(worst_difference(readback(lp), before), 1e-13);
+            spm_check_data(lp->A);
+            if (method != 1) {
+                // the last ratio printed is no worse than the first
+                std::vector<std::string> lines = out.lines();
+                ASSERT_GE(lines.size(), 2u);
+                double first, last;
+                ASSERT_EQ(sscanf(lines[0].c_str(), "gm_scal: max / min = %lf", &first), 1);
+                ASSERT_EQ(sscanf(lines[1].c_str(), "gm_scal: max / min = %lf", &last), 1);
+                EXPECT_LE(last, first);
+            }
+        }
+        lpx_unscale_prob(lp);
+        EXPECT_LE(worst_difference(readback(lp), before), 1e-13);
+        lpx_delete_prob(lp);
+    }
+    EXPECT_GT(tried, 10);
+}
