@@ -73,46 +73,21 @@ Verdict verdict_of(LPX *lp, int ret) {
 }
 
 const char *stat_code(int tagx) {
-    switch (tagx) {
-    case LPX_BS:
-        return "BS";
-    case LPX_NL:
-        return "NL";
-    case LPX_NU:
-        return "NU";
-    case LPX_NF:
-        return "NF";
-    case LPX_NS:
-        return "NS";
-    default:
-        return "??";
-    }
+    static const char *const codes[] = {"BS", "NL", "NU", "NF", "NS"};
+    return tagx >= LPX_BS && tagx <= LPX_NS ? codes[tagx - LPX_BS] : "??";
 }
 
-const char *prim_word(int stat) {
-    switch (stat) {
-    case LPX_P_FEAS:
-        return "feasible";
-    case LPX_P_INFEAS:
-        return "infeasible";
-    case LPX_P_NOFEAS:
-        return "no_feasible";
-    default:
-        return "undefined";
-    }
+// The primal statuses (from LPX_P_UNDEF) and the dual ones (from LPX_D_UNDEF)
+// run in the same order.
+const char *feasibility(int stat, int undef) {
+    static const char *const words[] = {"undefined", "feasible", "infeasible", "no_feasible"};
+    return stat > undef && stat <= undef + 3 ? words[stat - undef] : words[0];
 }
 
-const char *dual_word(int stat) {
-    switch (stat) {
-    case LPX_D_FEAS:
-        return "feasible";
-    case LPX_D_INFEAS:
-        return "infeasible";
-    case LPX_D_NOFEAS:
-        return "no_feasible";
-    default:
-        return "undefined";
-    }
+// The objective value means something only for a primal feasible solution
+// that is not the last point before an unbounded ray.
+bool objective_known(LPX *lp) {
+    return lpx_get_prim_stat(lp) == LPX_P_FEAS && lpx_get_dual_stat(lp) != LPX_D_NOFEAS;
 }
 
 void set_parameters(LPX *lp, const SolveOptions &o) {
@@ -155,9 +130,9 @@ nlohmann::json result_json(LPX *lp, const SolveOptions &o, int ret, const Verdic
     j["size"] = {{"rows", m}, {"columns", lpx_get_num_cols(lp)}, {"nonzeros", lpx_get_num_nz(lp)}};
     j["status"] = v.key;
     j["return_code"] = ret;
-    j["primal_status"] = prim_word(lpx_get_prim_stat(lp));
-    j["dual_status"] = dual_word(lpx_get_dual_stat(lp));
-    if (lpx_get_prim_stat(lp) == LPX_P_FEAS)
+    j["primal_status"] = feasibility(lpx_get_prim_stat(lp), LPX_P_UNDEF);
+    j["dual_status"] = feasibility(lpx_get_dual_stat(lp), LPX_D_UNDEF);
+    if (objective_known(lp))
         j["objective"] = lpx_get_obj_val(lp);
     else
         j["objective"] = nullptr;
@@ -189,7 +164,7 @@ void print_sizes(LPX *lp) {
 
 void print_result(LPX *lp, const Verdict &v, double seconds) {
     print_field(stdout, "Status:", "%s", v.words.c_str());
-    if (lpx_get_prim_stat(lp) == LPX_P_FEAS)
+    if (objective_known(lp))
         print_field(stdout, "Objective:", "%.12g (%s)", lpx_get_obj_val(lp),
                     lpx_get_obj_dir(lp) == LPX_MAX ? "maximize" : "minimize");
     if (int k = lpx_get_ray_info(lp); k != 0) {

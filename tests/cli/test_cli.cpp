@@ -181,7 +181,7 @@ TEST(CliSolve, ExamplesSummaryAndJson) {
         EXPECT_EQ(j["status"], c.status);
         EXPECT_EQ(j["return_code"], 200);
         if (std::isnan(c.objective))
-            EXPECT_TRUE(j["objective"].is_null() || j["status"] == "unbounded");
+            EXPECT_TRUE(j["objective"].is_null());
         else
             EXPECT_TRUE(close_to(j["objective"].get<double>(), c.objective, 1e-9));
         EXPECT_GE(j["iterations"].get<int>(), 0);
@@ -224,10 +224,10 @@ TEST(CliSolve, NetlibObjectives) {
     std::vector<std::string> header;
     auto manifest = ovxtest::read_manifest("netlib", header);
     if (manifest.empty()) GTEST_SKIP() << "netlib test set not found in " << ovxtest::data_dir();
-    // Small problems with ranges, blank vector names, free rows and an
-    // objective constant among them.
+    // Small problems with ranges (BOEING2), blank vector names (BLEND),
+    // blanks inside names (FORPLAN) and an objective constant (E226).
     const std::set<std::string> chosen = {"AFIRO",   "ADLITTLE", "BLEND", "SC50A",
-                                          "SHARE2B", "BOEING2",  "E226"};
+                                          "SHARE1B", "BOEING2",  "E226",  "FORPLAN"};
     int ran = 0;
     for (const auto &row : manifest) {
         if (chosen.count(row.get("name")) == 0) continue;
