@@ -3,6 +3,7 @@
 
 #include "ovxcore.h"
 #include "ovxinv.h"
+#include "ovxsva.h"
 
 #include <limits.h>
 #include <math.h>
@@ -157,12 +158,8 @@ int inv_update(INV *inv, int j) {
         double *sv_val = luf->sv_val;
         for (int t = vc_ptr[j], end = t + vc_len[j]; t < end; t++) {
             int i = sv_ind[t];
-            int i_ptr = vr_ptr[i], i_end = i_ptr + vr_len[i] - 1;
-            while (i_ptr <= i_end && sv_ind[i_ptr] != j) i_ptr++;
-            xassert(i_ptr <= i_end);
-            sv_ind[i_ptr] = sv_ind[i_end];
-            sv_val[i_ptr] = sv_val[i_end];
-            vr_len[i]--;
+            int i_ptr = sva_find(sv_ind, vr_ptr[i], vr_len[i], j, "i_ptr <= i_end");
+            ovx::sva_drop(sv_ind, sv_val, i_ptr, vr_ptr[i], vr_len[i]);
         }
         luf->v_nz -= vc_len[j];
         vc_len[j] = 0;
@@ -203,12 +200,8 @@ int inv_update(INV *inv, int j) {
         for (int t = vr_ptr[i], end = t + vr_len[i]; t < end; t++) {
             int cc = sv_ind[t];
             work[cc] = sv_val[t];
-            int j_ptr = vc_ptr[cc], j_end = j_ptr + vc_len[cc] - 1;
-            while (j_ptr <= j_end && sv_ind[j_ptr] != i) j_ptr++;
-            xassert(j_ptr <= j_end);
-            sv_ind[j_ptr] = sv_ind[j_end];
-            sv_val[j_ptr] = sv_val[j_end];
-            vc_len[cc]--;
+            int j_ptr = sva_find(sv_ind, vc_ptr[cc], vc_len[cc], i, "j_ptr <= j_end");
+            ovx::sva_drop(sv_ind, sv_val, j_ptr, vc_ptr[cc], vc_len[cc]);
         }
         luf->v_nz -= vr_len[i];
         vr_len[i] = 0;

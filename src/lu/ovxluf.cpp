@@ -3,6 +3,7 @@
 
 #include "ovxcore.h"
 #include "ovxluf.h"
+#include "ovxsva.h"
 
 #include <float.h>
 #include <limits.h>
@@ -113,20 +114,6 @@ struct ActiveLists {
     }
     bool excluded(int k) const { return next[k] == k; }
 };
-
-// Removes the element with index `key` from the list [ptr, ptr+len) of
-// sv_ind (and sv_val, when given): the last element takes its place.
-// Returns false when the list does not hold it.
-inline bool remove_index(int *sv_ind, double *sv_val, int ptr, int &len, int key) {
-    int end = ptr + len - 1;
-    int pos = ptr;
-    while (pos <= end && sv_ind[pos] != key) pos++;
-    if (pos > end) return false;
-    sv_ind[pos] = sv_ind[end];
-    if (sv_val != nullptr) sv_val[pos] = sv_val[end];
-    len--;
-    return true;
-}
 
 // State of one factorization attempt.
 struct Decomp {
@@ -283,9 +270,7 @@ bool find_pivot(Decomp &d, int &p_out, int &q_out) {
                 int i = sv_ind[t];
                 if (vr_len[i] >= best_len) continue;
                 double big = row_max(luf, rmax, i);
-                int i_ptr = vr_ptr[i], i_end = i_ptr + vr_len[i] - 1;
-                while (i_ptr <= i_end && sv_ind[i_ptr] != j) i_ptr++;
-                xassert(i_ptr <= i_end);
+                int i_ptr = sva_find(sv_ind, vr_ptr[i], vr_len[i], j, "i_ptr <= i_end");
                 if (fabs(sv_val[i_ptr]) >= piv_tol * big) {
                     best_i = i, best_len = vr_len[i];
                     if (best_len <= c) {
@@ -344,18 +329,11 @@ int eliminate(Decomp &d, int p, int q) {
     d.cl.remove(q, vc_len[q]);
     // the pivot leaves row p and index p leaves column q
     {
-        int p_ptr = vr_ptr[p], p_end = p_ptr + vr_len[p] - 1;
-        while (p_ptr <= p_end && sv_ind[p_ptr] != q) p_ptr++;
-        xassert(p_ptr <= p_end);
+        int p_ptr = sva_find(sv_ind, vr_ptr[p], vr_len[p], q, "p_ptr <= p_end");
         luf->vr_piv[p] = sv_val[p_ptr];
-        sv_ind[p_ptr] = sv_ind[p_end];
-        sv_val[p_ptr] = sv_val[p_end];
-        vr_len[p]--;
-        int q_ptr = vc_ptr[q], q_end = q_ptr + vc_len[q] - 1;
-        while (q_ptr <= q_end && sv_ind[q_ptr] != p) q_ptr++;
-        xassert(q_ptr <= q_end);
-        sv_ind[q_ptr] = sv_ind[q_end];
-        vc_len[q]--;
+        ovx::sva_drop(sv_ind, sv_val, p_ptr, vr_ptr[p], vr_len[p]);
+        int q_ptr = sva_find(sv_ind, vc_ptr[q], vc_len[q], p, "q_ptr <= q_end");
+        ovx::sva_drop(sv_ind, nullptr, q_ptr, vc_ptr[q], vc_len[q]);
     }
     // row p goes to the dense work vector; its columns leave the active lists
     for (int t = vr_ptr[p], end = t + vr_len[p]; t < end; t++) {
@@ -363,29 +341,17 @@ int eliminate(Decomp &d, int p, int q) {
         mark[j] = 1;
         scratch[j] = sv_val[t];
         d.cl.remove(j, vc_len[j]);
-        int j_ptr = vc_ptr[j], j_end = j_ptr + vc_len[j] - 1;
-        while (j_ptr <= j_end && sv_ind[j_ptr] != p) j_ptr++;
-        xassert(j_ptr <= j_end);
-        sv_ind[j_ptr] = sv_ind[j_end];
-        vc_len[j]--;
+        int j_ptr = sva_find(sv_ind, vc_ptr[j], vc_len[j], p, "j_ptr <= j_end");
+        ovx::sva_drop(sv_ind, nullptr, j_ptr, vc_ptr[j], vc_len[j]);
     }
     const double piv = luf->vr_piv[p];
     while (vc_len[q] > 0) {
         int i = sv_ind[vc_ptr[q]];
         d.rl.remove(i, vr_len[i]);
-        double f;
-        {
-            int i_ptr = vr_ptr[i], i_end = i_ptr + vr_len[i] - 1;
-            while (i_ptr <= i_end && sv_ind[i_ptr] != q) i_ptr++;
-            xassert(i_ptr <= i_end);
-            f = sv_val[i_ptr] / piv;
-            sv_ind[i_ptr] = sv_ind[i_end];
-            sv_val[i_ptr] = sv_val[i_end];
-            vr_len[i]--;
-            int head = vc_ptr[q];
-            sv_ind[head] = sv_ind[head + vc_len[q] - 1];
-            vc_len[q]--;
-        }
+        int i_ptr = sva_find(sv_ind, vr_ptr[i], vr_len[i], q, "i_ptr <= i_end");
+        double f = sv_val[i_ptr] / piv;
+        ovx::sva_drop(sv_ind, sv_val, i_ptr, vr_ptr[i], vr_len[i]);
+        ovx::sva_drop(sv_ind, nullptr, vc_ptr[q], vc_ptr[q], vc_len[q]);
         // update the elements of row i that row p shares
         int nfill = vr_len[p];
         for (int t = vr_ptr[i], end = t + vr_len[i]; t < end;) {
@@ -402,11 +368,8 @@ int eliminate(Decomp &d, int p, int q) {
                 sv_ind[t] = sv_ind[end];
                 sv_val[t] = sv_val[end];
                 vr_len[i]--;
-                int j_ptr = vc_ptr[j], j_end = j_ptr + vc_len[j] - 1;
-                while (j_ptr <= j_end && sv_ind[j_ptr] != i) j_ptr++;
-                xassert(j_ptr <= j_end);
-                sv_ind[j_ptr] = sv_ind[j_end];
-                vc_len[j]--;
+                int j_ptr = sva_find(sv_ind, vc_ptr[j], vc_len[j], i, "j_ptr <= j_end");
+                ovx::sva_drop(sv_ind, nullptr, j_ptr, vc_ptr[j], vc_len[j]);
             } else {
                 sv_val[t] = v;
                 if (v_max < fabs(v)) v_max = fabs(v);

@@ -389,3 +389,10 @@ TEST(LufDeathTest, SolvesRefuseAnInvalidFactorization) {
     EXPECT_FAULT(luf_f_solve(failed(), 1, x), "luf_f_solve: LU-factorization is not valid");
     EXPECT_FAULT(luf_v_solve(failed(), 0, x), "luf_v_solve: LU-factorization is not valid");
 }
+
+TEST(LufDeathTest, EnlargeChecksItsArguments) {
+    EXPECT_INSIST(luf_enlarge_row(luf_create(3, 0), 4, 5), "1 <= i && i <= n");
+    EXPECT_INSIST(luf_enlarge_col(luf_create(3, 0), 0, 5), "1 <= j && j <= n");
+    EXPECT_INSIST(luf_enlarge_row(luf_create(3, 0), 1, 0), "vr_cap[i] < cap");
+    EXPECT_INSIST(luf_enlarge_col(luf_create(3, 0), 2, 0), "vc_cap[j] < cap");
+}
