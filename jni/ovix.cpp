@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <new>
 #include <unordered_map>
 #include <vector>
 
@@ -347,13 +348,23 @@ bool check_array(JNIEnv *env, jarray a, jlong need, const char *method, const ch
     return true;
 }
 
-// A Java array borrowed for one library call and copied back (mode 0) on
-// release; null stays null.
+// A Java array borrowed for one library call.  Only its first `count`
+// elements, the ones the routine may touch (element 0 included), are copied
+// in, and copied back on release when the routine writes them: a caller may
+// pass one large buffer for every row without paying for its whole length.
+// Null stays null.
 template <class JArray, class T>
 class Borrowed {
   public:
-    Borrowed(JNIEnv *env, JArray a) : env_(env), a_(a) {
-        if (a != nullptr) p_ = get(a);
+    Borrowed(JNIEnv *env, JArray a, jlong count, bool writes)
+        : env_(env), a_(a), count_(count > 0 ? static_cast<jsize>(count) : 0), writes_(writes) {
+        if (a == nullptr) return;
+        p_ = new (std::nothrow) T[count_ > 0 ? count_ : 1];
+        if (p_ == nullptr) {
+            throw_java(env, "java/lang/OutOfMemoryError", "no memory to copy an array");
+            return;
+        }
+        if (count_ > 0) get_region(p_);
     }
     ~Borrowed() { release(); }
     Borrowed(const Borrowed &) = delete;
@@ -361,33 +372,36 @@ class Borrowed {
     bool ok() const { return a_ == nullptr || p_ != nullptr; }
     T *get() const { return p_; }
     void release() {
-        if (p_ != nullptr) put(p_);
+        if (p_ != nullptr && writes_ && count_ > 0) set_region(p_);
+        delete[] p_;
         p_ = nullptr;
     }
 
   private:
-    T *get(JArray a);
-    void put(T *p);
+    void get_region(T *p);
+    void set_region(const T *p);
     JNIEnv *env_;
     JArray a_;
+    jsize count_;
+    bool writes_;
     T *p_ = nullptr;
 };
 
 template <>
-jint *Borrowed<jintArray, jint>::get(jintArray a) {
-    return env_->GetIntArrayElements(a, nullptr);
+void Borrowed<jintArray, jint>::get_region(jint *p) {
+    env_->GetIntArrayRegion(a_, 0, count_, p);
 }
 template <>
-void Borrowed<jintArray, jint>::put(jint *p) {
-    env_->ReleaseIntArrayElements(a_, p, 0);
+void Borrowed<jintArray, jint>::set_region(const jint *p) {
+    env_->SetIntArrayRegion(a_, 0, count_, p);
 }
 template <>
-jdouble *Borrowed<jdoubleArray, jdouble>::get(jdoubleArray a) {
-    return env_->GetDoubleArrayElements(a, nullptr);
+void Borrowed<jdoubleArray, jdouble>::get_region(jdouble *p) {
+    env_->GetDoubleArrayRegion(a_, 0, count_, p);
 }
 template <>
-void Borrowed<jdoubleArray, jdouble>::put(jdouble *p) {
-    env_->ReleaseDoubleArrayElements(a_, p, 0);
+void Borrowed<jdoubleArray, jdouble>::set_region(const jdouble *p) {
+    env_->SetDoubleArrayRegion(a_, 0, count_, p);
 }
 
 using IntArray = Borrowed<jintArray, jint>;
@@ -444,8 +458,8 @@ void set_vec(JNIEnv *env, jobject obj, jint k, jint len, jintArray jndx, jdouble
     if (!check_array(env, jndx, span(len), method, "ndx", false) ||
         !check_array(env, jval, span(len), method, "val", false))
         return;
-    IntArray ndx(env, jndx);
-    RealArray val(env, jval);
+    IntArray ndx(env, jndx, span(len), false);
+    RealArray val(env, jval, span(len), false);
     if (!ndx.ok() || !val.ok()) return;
     setter(lp, k, len, ndx.get(), val.get());
     ndx.release();
@@ -464,8 +478,8 @@ jint get_vec(JNIEnv *env, jobject obj, jint k, jintArray jndx, jdoubleArray jval
     if (!check_array(env, jndx, len + 1, method, "ndx", false) ||
         !check_array(env, jval, len + 1, method, "val", true))
         return 0;
-    IntArray ndx(env, jndx);
-    RealArray val(env, jval);
+    IntArray ndx(env, jndx, len + 1, true);
+    RealArray val(env, jval, len + 1, true);
     if (!ndx.ok() || !val.ok()) return 0;
     jint result = getter(lp, k, ndx.get(), val.get());
     ndx.release();
@@ -776,8 +790,8 @@ NATIVE(void, loadMat3)(JNIEnv *env, jobject obj, jint nz, jintArray jrn, jintArr
         !check_array(env, jcn, span(nz), "loadMat3", "cn", false) ||
         !check_array(env, ja, span(nz), "loadMat3", "a", false))
         return;
-    IntArray rn(env, jrn), cn(env, jcn);
-    RealArray a(env, ja);
+    IntArray rn(env, jrn, span(nz), false), cn(env, jcn, span(nz), false);
+    RealArray a(env, ja, span(nz), false);
     if (!rn.ok() || !cn.ok() || !a.ok()) return;
     lpx_load_mat3(lp, nz, rn.get(), cn.get(), a.get());
     rn.release();

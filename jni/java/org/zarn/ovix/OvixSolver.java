@@ -17,7 +17,7 @@ package org.zarn.ovix;
  * <p>The native library is {@code libovix_jni}, found on {@code java.library.path}; the system
  * property {@code org.zarn.ovix.library} may name the file instead.
  */
-public class OvixSolver implements AutoCloseable {
+public class OvixSolver implements OvixConstants, AutoCloseable {
     static {
         String path = System.getProperty("org.zarn.ovix.library");
         if (path != null && !path.isEmpty()) {
@@ -29,115 +29,6 @@ public class OvixSolver implements AutoCloseable {
 
     /** Handle of the attached problem object; 0 when none is attached yet. */
     protected int lp;
-
-    // ---- problem class ----
-    public static final int LPX_LP = 100;
-    public static final int LPX_MIP = 101;
-
-    // ---- bound types ----
-    public static final int LPX_FR = 110;
-    public static final int LPX_LO = 111;
-    public static final int LPX_UP = 112;
-    public static final int LPX_DB = 113;
-    public static final int LPX_FX = 114;
-
-    // ---- optimization direction ----
-    public static final int LPX_MIN = 120;
-    public static final int LPX_MAX = 121;
-
-    // ---- basis status ----
-    public static final int LPX_B_UNDEF = 130;
-    public static final int LPX_B_VALID = 131;
-
-    // ---- primal status ----
-    public static final int LPX_P_UNDEF = 132;
-    public static final int LPX_P_FEAS = 133;
-    public static final int LPX_P_INFEAS = 134;
-    public static final int LPX_P_NOFEAS = 135;
-
-    // ---- dual status ----
-    public static final int LPX_D_UNDEF = 136;
-    public static final int LPX_D_FEAS = 137;
-    public static final int LPX_D_INFEAS = 138;
-    public static final int LPX_D_NOFEAS = 139;
-
-    // ---- variable status ----
-    public static final int LPX_BS = 140;
-    public static final int LPX_NL = 141;
-    public static final int LPX_NU = 142;
-    public static final int LPX_NF = 143;
-    public static final int LPX_NS = 144;
-
-    // ---- interior-point status ----
-    public static final int LPX_T_UNDEF = 150;
-    public static final int LPX_T_OPT = 151;
-
-    // ---- column kind ----
-    public static final int LPX_CV = 160;
-    public static final int LPX_IV = 161;
-
-    // ---- MIP status ----
-    public static final int LPX_I_UNDEF = 170;
-    public static final int LPX_I_OPT = 171;
-    public static final int LPX_I_FEAS = 172;
-    public static final int LPX_I_NOFEAS = 173;
-
-    // ---- combined status of the basic solution ----
-    public static final int LPX_OPT = 180;
-    public static final int LPX_FEAS = 181;
-    public static final int LPX_INFEAS = 182;
-    public static final int LPX_NOFEAS = 183;
-    public static final int LPX_UNBND = 184;
-    public static final int LPX_UNDEF = 185;
-
-    // ---- solver return codes ----
-    public static final int LPX_E_OK = 200;
-    public static final int LPX_E_NOROWCOL = 201;
-    public static final int LPX_E_BASINV = 202;
-    public static final int LPX_E_BADSTART = 203;
-    public static final int LPX_E_FAIL = 204;
-    public static final int LPX_E_OBJLOW = 205;
-    public static final int LPX_E_OBJUPP = 206;
-    public static final int LPX_E_ITERLIM = 207;
-    public static final int LPX_E_TIMELIM = 208;
-    public static final int LPX_E_NOSOLN = 209;
-    public static final int LPX_E_UNSTABLE = 210;
-    public static final int LPX_E_SINGULAR = 211;
-    public static final int LPX_E_NOCONVG = 212;
-    public static final int LPX_E_NOPRIMAL = 213;
-    public static final int LPX_E_NODUAL = 214;
-
-    // ---- control parameters: integer ----
-    public static final int LPX_K_MSGLEV = 300;
-    public static final int LPX_K_SCALE = 301;
-    public static final int LPX_K_DUAL = 302;
-    public static final int LPX_K_PRICE = 303;
-    public static final int LPX_K_ROUND = 308;
-    public static final int LPX_K_ITLIM = 311;
-    public static final int LPX_K_ITCNT = 312;
-    public static final int LPX_K_OUTFRQ = 314;
-    public static final int LPX_K_BRANCH = 316;
-    public static final int LPX_K_BTRACK = 317;
-    public static final int LPX_K_MPSINFO = 320;
-    public static final int LPX_K_MPSOBJ = 321;
-    public static final int LPX_K_MPSORIG = 322;
-    public static final int LPX_K_MPSWIDE = 323;
-    public static final int LPX_K_MPSFREE = 324;
-    public static final int LPX_K_MPSSKIP = 325;
-    public static final int LPX_K_LPTORIG = 326;
-    public static final int LPX_K_PRESOL = 327;
-
-    // ---- control parameters: real ----
-    public static final int LPX_K_RELAX = 304;
-    public static final int LPX_K_TOLBND = 305;
-    public static final int LPX_K_TOLDJ = 306;
-    public static final int LPX_K_TOLPIV = 307;
-    public static final int LPX_K_OBJLL = 309;
-    public static final int LPX_K_OBJUL = 310;
-    public static final int LPX_K_TMLIM = 313;
-    public static final int LPX_K_OUTDLY = 315;
-    public static final int LPX_K_TOLINT = 318;
-    public static final int LPX_K_TOLOBJ = 319;
 
     /** Makes a solver object with no problem; the first native call creates an empty one. */
     public OvixSolver() {}
