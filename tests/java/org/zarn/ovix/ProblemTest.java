@@ -125,10 +125,14 @@ class ProblemTest {
         assertEquals(0, s.getRowCoef(1));
         assertEquals(List.of("1:1.0", "2:2.0"), row(s, 1));
         assertEquals(List.of("2:4.0", "3:5.0"), col(s, 3));
-        // a null value array reads only the indices
-        int[] ndx = new int[3];
+        // a null value array reads only the indices; what the row does not
+        // fill is left as it was
+        int[] ndx = new int[10];
+        java.util.Arrays.fill(ndx, -7);
         assertEquals(2, s.getMatRow(3, ndx, null));
         assertEquals(7, ndx[1] + ndx[2]);
+        assertEquals(-7, ndx[0]);
+        assertEquals(-7, ndx[3]);
     }
 
     @Test
