@@ -1,0 +1,134 @@
+// Netlib LPs solved by lpx_simplex at the default parameters (and with the
+// dual simplex and textbook pricing), against the published optima.
+//
+// SimplexNetlib.DISABLED_All solves the whole set and prints one line per
+// problem; bench/netlib-simplex runs it.  Settings for that run come from the
+// environment: OVIX_NETLIB_DUAL=1 (LPX_K_DUAL), OVIX_NETLIB_PRICE=0
+// (LPX_K_PRICE), OVIX_NETLIB_ONLY=name,name,... (by MANIFEST name, any case).
+
+#include "testutil.h"
+
+#include "ovxlib.h"
+
+#include "ovxlpx.h"
+#include "ovxmps.h"
+#include "ovxspx.h"
+
+#include <ctype.h>
+#include <math.h>
+#include <stdlib.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Outcome {
+    int ret = 0, status = 0, iters = 0;
+    double obj = 0.0, rel = 0.0, secs = 0.0;
+};
+
+Outcome solve(const std::string &file, double ref, int dual, int price) {
+    Outcome out;
+    LPX *lp;
+    {
+        ovxtest::PrintCapture quiet; // the reader's and the scaling's reports
+        lp = lpx_read_mps(file.c_str());
+        if (lp == nullptr) return out;
+        lpx_scale_prob(lp);
+    }
+    lpx_set_int_parm(lp, LPX_K_MSGLEV, 1);
+    lpx_set_int_parm(lp, LPX_K_DUAL, dual);
+    lpx_set_int_parm(lp, LPX_K_PRICE, price);
+    double t0 = lib_get_time();
+    out.ret = lpx_simplex(lp);
+    out.secs = lib_get_time() - t0;
+    out.status = lpx_get_status(lp);
+    out.obj = lpx_get_obj_val(lp);
+    out.iters = lpx_get_int_parm(lp, LPX_K_ITCNT);
+    out.rel = fabs(out.obj - ref) / (fabs(ref) > 1.0 ? fabs(ref) : 1.0);
+    lpx_delete_prob(lp);
+    return out;
+}
+
+std::string lower(std::string s) {
+    for (char &c : s) c = (char)tolower((unsigned char)c);
+    return s;
+}
+
+struct Problem {
+    std::string name, path;
+    double ref;
+};
+
+std::vector<Problem> netlib() {
+    std::vector<std::string> header;
+    std::vector<Problem> list;
+    for (auto &row : ovxtest::read_manifest("netlib", header)) {
+        std::string path = ovxtest::data_path("netlib/" + row.get("file"));
+        if (!path.empty())
+            list.push_back(
+                {lower(row.get("name")), path, atof(row.get("reference_objective").c_str())});
+    }
+    return list;
+}
+
+int env_int(const char *name, int dflt) {
+    const char *v = getenv(name);
+    return v != nullptr && *v != '\0' ? atoi(v) : dflt;
+}
+
+// Problems that solve in a few milliseconds each, of every kind of structure.
+const char *const fast[] = {"afiro", "adlittle", "blend",    "sc50a",   "sc50b",  "sc105",
+                            "kb2",   "share1b",  "stocfor1", "boeing2", "israel", "recipe",
+                            "agg3",  "lotfi",    "bore3d",   "scagr7",  "e226",   "forplan"};
+
+} // namespace
+
+TEST(SimplexNetlib, FastProblemsReachThePublishedOptimum) {
+    auto list = netlib();
+    if (list.empty()) GTEST_SKIP() << "netlib test set not found under " << ovxtest::data_dir();
+    int solved = 0;
+    for (const char *name : fast) {
+        for (const Problem &p : list) {
+            if (p.name != name) continue;
+            // default, dual simplex, textbook pricing
+            for (auto opt : {std::pair<int, int>{0, 1}, {1, 1}, {0, 0}}) {
+                SCOPED_TRACE(p.name + " dual=" + std::to_string(opt.first) +
+                             " price=" + std::to_string(opt.second));
+                Outcome o = solve(p.path, p.ref, opt.first, opt.second);
+                EXPECT_EQ(o.ret, LPX_E_OK);
+                EXPECT_EQ(o.status, LPX_OPT);
+                EXPECT_LT(o.rel, 1e-6) << "objective " << o.obj << ", published " << p.ref;
+            }
+            solved++;
+        }
+    }
+    EXPECT_EQ(solved, (int)(sizeof fast / sizeof *fast));
+}
+
+TEST(SimplexNetlib, DISABLED_All) {
+    auto list = netlib();
+    if (list.empty()) GTEST_SKIP() << "netlib test set not found under " << ovxtest::data_dir();
+    int dual = env_int("OVIX_NETLIB_DUAL", 0), price = env_int("OVIX_NETLIB_PRICE", 1);
+    std::string only =
+        getenv("OVIX_NETLIB_ONLY") != nullptr ? lower(getenv("OVIX_NETLIB_ONLY")) : "";
+    printf("%-10s %4s %6s %19s %9s %7s %8s\n", "problem", "ret", "status", "objective", "rel.err",
+           "iters", "seconds");
+    for (const Problem &p : list) {
+        if (!only.empty() && ("," + only + ",").find("," + p.name + ",") == std::string::npos)
+            continue;
+        Outcome o = solve(p.path, p.ref, dual, price);
+        const char *st = o.status == LPX_OPT      ? "OPT"
+                         : o.status == LPX_FEAS   ? "FEAS"
+                         : o.status == LPX_INFEAS ? "INFEAS"
+                         : o.status == LPX_NOFEAS ? "NOFEAS"
+                         : o.status == LPX_UNBND  ? "UNBND"
+                                                  : "UNDEF";
+        printf("%-10s %4d %6s %19.10e %9.1e %7d %8.2f\n", p.name.c_str(), o.ret, st, o.obj, o.rel,
+               o.iters, o.secs);
+        fflush(stdout);
+        EXPECT_EQ(o.status, LPX_OPT) << p.name;
+        EXPECT_LT(o.rel, 1e-6) << p.name;
+    }
+}
