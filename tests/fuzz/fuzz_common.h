@@ -34,7 +34,9 @@ inline const char *input_file(const uint8_t *data, size_t size) {
     return path;
 }
 
-inline int quiet(void *, const char *) { return 1; }
+inline int quiet(void *, const char *) {
+    return 1;
+}
 
 // Silences the library and creates the environment before the first input.
 inline void setup() {
