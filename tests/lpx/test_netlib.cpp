@@ -6,6 +6,7 @@
 
 #include "ovxlpx.h"
 #include "ovxmps.h"
+#include "ovxspx.h"
 
 #include <math.h>
 #include <stdio.h>
@@ -85,4 +86,47 @@ TEST(NetlibScaling, EveryMethodReadsBackTheProblem) {
         lpx_delete_prob(lp);
     }
     EXPECT_GT(tried, 10);
+}
+
+TEST(NetlibSolution, GettersUnscaleTheSolvedProblem) {
+    std::vector<std::string> header;
+    auto rows = ovxtest::read_manifest("netlib", header);
+    if (rows.empty()) GTEST_SKIP() << "no Netlib test set under " << ovxtest::data_dir();
+    for (const auto &row : rows) {
+        std::string name = row.get("file");
+        if (name != "afiro.mps" && name != "adlittle.mps" && name != "blend.mps" &&
+            name != "sc50a.mps")
+            continue;
+        double want = std::stod(row.get("reference_objective"));
+        for (int method = 0; method <= 3; method++) {
+            SCOPED_TRACE(name + ", scaling method " + std::to_string(method));
+            ovxtest::PrintCapture quiet;
+            LPX *lp = lpx_read_mps(ovxtest::data_path("netlib/" + name).c_str());
+            ASSERT_NE(lp, nullptr);
+            lpx_set_int_parm(lp, LPX_K_SCALE, method);
+            lpx_scale_prob(lp);
+            ASSERT_EQ(lpx_simplex(lp), LPX_E_OK);
+            ASSERT_EQ(lpx_get_status(lp), LPX_OPT);
+            double z = lpx_get_obj_val(lp);
+            EXPECT_NEAR(z, want, 1e-6 * (1 + fabs(want)));
+            // the objective from the values of every row and column
+            double sum = lpx_get_obj_c0(lp);
+            for (int i = 1; i <= lpx_get_num_rows(lp); i++) {
+                double vx;
+                lpx_get_row_info(lp, i, nullptr, &vx, nullptr);
+                sum += lpx_get_row_coef(lp, i) * vx;
+            }
+            for (int j = 1; j <= lpx_get_num_cols(lp); j++) {
+                double vx;
+                lpx_get_col_info(lp, j, nullptr, &vx, nullptr);
+                sum += lpx_get_col_coef(lp, j) * vx;
+            }
+            EXPECT_NEAR(sum, z, 1e-9 * (1 + fabs(z)));
+            lpx_set_real_parm(lp, LPX_K_TOLDJ, 1e-6);
+            EXPECT_EQ(lpx_get_status(lp), LPX_OPT);
+            lpx_set_real_parm(lp, LPX_K_TOLDJ, 1e-8);
+            EXPECT_EQ(lpx_get_status(lp), LPX_UNDEF);
+            lpx_delete_prob(lp);
+        }
+    }
 }
