@@ -8,6 +8,7 @@
 
 #include <stdarg.h>
 #include <stdio.h>
+#include <string.h>
 
 #include <atomic>
 #include <mutex>
@@ -54,6 +55,7 @@ enum class State { live, released, orphan };
 struct ThreadRecord;
 
 struct Entry {
+    jint handle;
     LPX *lp;
     ThreadRecord *owner;
     State state;
@@ -75,8 +77,8 @@ void thread_ended(ThreadRecord *rec);
 
 // What the table knows of one thread that owns problems.
 struct ThreadRecord {
-    bool armed = false;         // the thread has created a problem
-    std::vector<jint> released; // handles released by other threads (under the table lock)
+    bool armed = false;            // the thread has created a problem
+    std::vector<Entry *> released; // released by other threads (under the table lock)
     std::atomic<int> n_released{0};
     ~ThreadRecord() {
         if (armed) thread_ended(this);
@@ -103,6 +105,8 @@ void thread_ended(ThreadRecord *rec) {
     rec->released.clear();
 }
 
+// A new handle for a problem of the calling thread; 0 when there is no
+// memory for the entry.
 jint add_handle(LPX *lp) {
     this_thread.armed = true;
     HandleTable &t = table();
@@ -110,7 +114,11 @@ jint add_handle(LPX *lp) {
     do {
         t.last = t.last == 0x7fffffff ? 1 : t.last + 1;
     } while (t.map.count(t.last) != 0);
-    t.map.emplace(t.last, Entry{lp, &this_thread, State::live});
+    try {
+        t.map.emplace(t.last, Entry{t.last, lp, &this_thread, State::live});
+    } catch (const std::bad_alloc &) {
+        return 0;
+    }
     return t.last;
 }
 
@@ -127,22 +135,20 @@ bool refuse_in_hook(JNIEnv *env) {
 }
 
 // Deletes the problems that other threads released on behalf of this one.
+// Each released entry stays in the table (map nodes do not move) until the
+// owner takes it out here.
 void delete_released() {
     if (this_thread.n_released.load() == 0 || in_hook > 0) return;
     HandleTable &t = table();
-    std::vector<LPX *> doomed;
+    std::vector<Entry *> doomed; // taken over without allocating
     {
         std::lock_guard<std::mutex> g(t.lock);
-        for (jint h : this_thread.released) {
-            auto it = t.map.find(h);
-            if (it == t.map.end()) continue;
-            doomed.push_back(it->second.lp);
-            t.map.erase(it);
-        }
-        this_thread.released.clear();
+        doomed.swap(this_thread.released);
         this_thread.n_released = 0;
     }
-    for (LPX *lp : doomed) lpx_delete_prob(lp);
+    for (Entry *e : doomed) lpx_delete_prob(e->lp);
+    std::lock_guard<std::mutex> g(t.lock);
+    for (Entry *e : doomed) t.map.erase(e->handle);
 }
 
 // The problem of handle h for use by the calling thread, or null with an
@@ -181,7 +187,12 @@ jfieldID lp_field(JNIEnv *env, jobject obj) {
 bool attach(JNIEnv *env, jobject obj, LPX *lp) {
     jfieldID fid = lp_field(env, obj);
     if (fid == nullptr) return false;
-    env->SetIntField(obj, fid, add_handle(lp));
+    jint h = add_handle(lp);
+    if (h == 0) {
+        throw_java(env, "java/lang/OutOfMemoryError", "no memory for a problem handle");
+        return false;
+    }
+    env->SetIntField(obj, fid, h);
     return true;
 }
 
@@ -195,7 +206,10 @@ LPX *fetch(JNIEnv *env, jobject obj) {
     jint h = env->GetIntField(obj, fid);
     if (h != 0) return lookup(env, h);
     LPX *lp = lpx_create_prob();
-    attach(env, obj, lp);
+    if (!attach(env, obj, lp)) {
+        lpx_delete_prob(lp);
+        return nullptr;
+    }
     return lp;
 }
 
@@ -210,7 +224,7 @@ void release(JNIEnv *env, jobject obj) {
     if (h == 0) return;
     HandleTable &t = table();
     LPX *doomed = nullptr;
-    bool known = true;
+    bool known = true, no_memory = false;
     {
         std::lock_guard<std::mutex> g(t.lock);
         auto it = t.map.find(h);
@@ -224,11 +238,19 @@ void release(JNIEnv *env, jobject obj) {
                 doomed = e.lp;
                 t.map.erase(it);
             } else {
-                e.state = State::released;
-                e.owner->released.push_back(h);
-                e.owner->n_released++;
+                try {
+                    e.owner->released.push_back(&e);
+                    e.state = State::released;
+                    e.owner->n_released++;
+                } catch (const std::bad_alloc &) {
+                    no_memory = true;
+                }
             }
         }
+    }
+    if (no_memory) {
+        throw_java(env, "java/lang/OutOfMemoryError", "no memory to hand a problem back");
+        return;
     }
     env->SetIntField(obj, fid, 0);
     if (doomed != nullptr) lpx_delete_prob(doomed);
@@ -259,6 +281,12 @@ jstring make_string(JNIEnv *env, const char *s) {
         if (*q >= 0x80) ascii = false;
     if (ascii) return env->NewStringUTF(s);
     std::vector<jchar> out;
+    try {
+        out.reserve(strlen(s));
+    } catch (const std::bad_alloc &) {
+        throw_java(env, "java/lang/OutOfMemoryError", "no memory for a string");
+        return nullptr;
+    }
     while (*p) {
         unsigned c = *p;
         int more = c >= 0xC2 && c <= 0xDF   ? 1
@@ -545,7 +573,13 @@ void load_from_source(JNIEnv *env, LPX *lp, jobject source) {
         Triplet t{env->GetIntField(elem, fi), env->GetIntField(elem, fj),
                   env->GetDoubleField(elem, fc)};
         if (t.i == 0 && t.j == 0) break; // the library's own end signal
-        elems.push_back(t);
+        try {
+            elems.push_back(t);
+        } catch (const std::bad_alloc &) {
+            env->DeleteLocalRef(elem);
+            throw_java(env, "java/lang/OutOfMemoryError", "loadMat: no memory for the elements");
+            return;
+        }
     }
     env->DeleteLocalRef(elem);
     TripletWalk walk{&elems, 0};
@@ -579,7 +613,11 @@ struct HookSlot {
     ~HookSlot() {
         if (ctx == nullptr) return;
         std::lock_guard<std::mutex> g(stale_lock());
-        stale_refs().push_back(ctx->solver);
+        try {
+            stale_refs().push_back(ctx->solver);
+        } catch (const std::bad_alloc &) {
+            // the reference stays until the JVM ends
+        }
         delete ctx;
     }
 };
@@ -653,7 +691,12 @@ void enable_prints(JNIEnv *env, jobject obj, bool flag) {
     if (!flag) {
         jobject ref = env->NewGlobalRef(obj);
         if (ref == nullptr) return;
-        ctx = new HookContext{ref};
+        ctx = new (std::nothrow) HookContext{ref};
+        if (ctx == nullptr) {
+            env->DeleteGlobalRef(ref);
+            throw_java(env, "java/lang/OutOfMemoryError", "no memory for the hook context");
+            return;
+        }
     }
     if (flag) {
         lib_set_fault_hook(nullptr, nullptr);

@@ -55,10 +55,19 @@ class HooksTest {
         assertEquals(List.of(RATIO, RATIO), rec.lines);
         assertEquals(List.of(), older.lines);
 
-        // another thread keeps printing to standard output
+        // another thread prints to standard output, or to its own hook
         Thread t = new Thread(HooksTest::scaleOnes);
         t.start();
         t.join();
+        assertEquals(2, rec.lines.size());
+        Recorder theirs = new Recorder();
+        t = new Thread(() -> {
+            theirs.enablePrints(false);
+            scaleOnes();
+        });
+        t.start();
+        t.join(); // the thread ends with its hooks still installed
+        assertEquals(List.of(RATIO, RATIO), theirs.lines);
         assertEquals(2, rec.lines.size());
 
         rec.enablePrints(true);
