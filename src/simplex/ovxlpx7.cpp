@@ -5,6 +5,7 @@
 #include "ovxcore.h"
 #include "ovxkkt.h"
 #include "ovxspm.h"
+#include "ovxspx.h"
 
 #include <math.h>
 
@@ -31,23 +32,6 @@ struct ErrMax {
     }
 };
 
-// Value of the j-th non-basic variable, from its status.
-double nonbasic_value(const LPX *lp, int j) {
-    int k = lp->indx[lp->m + j];
-    switch (lp->tagx[k]) {
-    case LPX_NL:
-    case LPX_NS:
-        return lp->lb[k];
-    case LPX_NU:
-        return lp->ub[k];
-    case LPX_NF:
-        return 0.0;
-    default:
-        lib_insist("tagx != tagx", OVX_FILE, __LINE__);
-    }
-    return 0.0;
-}
-
 // Values of all m+n variables and reduced costs, from the basic solution.
 void eval_solution(LPX *lp, double x[], double d[]) {
     const int m = lp->m, n = lp->n;
@@ -58,7 +42,7 @@ void eval_solution(LPX *lp, double x[], double d[]) {
     }
     for (int j = 1; j <= n; j++) {
         int k = lp->indx[m + j];
-        x[k] = nonbasic_value(lp, j);
+        x[k] = spx_eval_xn_j(lp, j);
         d[k] = lp->cbar[j];
     }
 }
