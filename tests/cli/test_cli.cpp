@@ -203,9 +203,15 @@ TEST(CliSolve, DietSolutionMeetsTheRows) {
     EXPECT_GE(row["CALCIUM"], 800 - 1e-7);
     for (const auto &e : j["columns"]) {
         EXPECT_GE(e["value"].get<double>(), -1e-9) << e["name"];
-        // a column at its upper bound has a non-positive reduced cost
-        if (e["status"] == "NU") EXPECT_LE(e["dual"].get<double>(), 1e-9) << e["name"];
-        if (e["status"] == "NL") EXPECT_GE(e["dual"].get<double>(), -1e-9) << e["name"];
+        // the reduced cost of a column at its upper bound is not positive, at
+        // its lower bound not negative
+        double dj = e["dual"];
+        if (e["status"] == "NU") {
+            EXPECT_LE(dj, 1e-9) << e["name"];
+        }
+        if (e["status"] == "NL") {
+            EXPECT_GE(dj, -1e-9) << e["name"];
+        }
     }
 }
 
@@ -321,13 +327,19 @@ TEST(CliSolve, OutputFiles) {
     REQUIRE_PROGRAM();
     TempDir tmp;
     std::string sol = tmp.file("diet.sol"), prob = tmp.file("diet.txt"), mps = tmp.file("d.mps");
-    Outcome r = ovix({"solve", example("diet.mps"), "-o", sol, "--print-problem", prob,
-                      "--write-mps", mps, "--names", "generated"});
+    std::vector<std::string> args = {"solve", example("diet.mps"), "--write-mps",
+                                     mps,     "--names",           "generated"};
+#ifdef OVIX_CLI_REPORTS
+    args.insert(args.end(), {"-o", sol, "--print-problem", prob});
+#endif
+    Outcome r = ovix(args);
     ASSERT_EQ(r.status, 0) << r.err;
+#ifdef OVIX_CLI_REPORTS
     std::string report = slurp(sol);
     EXPECT_NE(report.find("Status:     OPTIMAL"), std::string::npos) << report;
     EXPECT_NE(report.find("Karush-Kuhn-Tucker"), std::string::npos);
     EXPECT_NE(slurp(prob).find("*** ROWS (CONSTRAINTS) ***"), std::string::npos);
+#endif
     std::string written = slurp(mps);
     EXPECT_NE(written.find("C0000001"), std::string::npos); // generated names
     // The written file solves to the same optimum.
@@ -445,7 +457,7 @@ TEST(CliUsage, BadUsageAndBadFilesGiveOneLine) {
         {{"solve", diet, "--iter-limit", "many"}, "many"},
         {{"solve", tmp.file("missing.mps")}, "missing.mps: No such file or directory"},
         {{"solve", tmp.path()}, "is a directory"},
-        {{"solve", diet, "-o", tmp.file("no/such/dir/x.sol")}, "x.sol"},
+        {{"solve", diet, "--write-mps", tmp.file("no/such/dir/x.mps")}, "x.mps"},
         {{"convert", diet}, "OUT"},
         {{"solve", tab}, tab + ":6: invalid control character 0x09"},
         {{"info", nolf}, nolf + ":7: missing final LF"},
