@@ -387,7 +387,7 @@ class Borrowed {
     Borrowed(JNIEnv *env, JArray a, jlong count, bool writes)
         : env_(env), a_(a), count_(count > 0 ? static_cast<jsize>(count) : 0), writes_(writes) {
         if (a == nullptr) return;
-        p_ = new (std::nothrow) T[count_ > 0 ? count_ : 1];
+        p_ = count_ <= SMALL ? small_ : new (std::nothrow) T[count_];
         if (p_ == nullptr) {
             throw_java(env, "java/lang/OutOfMemoryError", "no memory to copy an array");
             return;
@@ -401,7 +401,7 @@ class Borrowed {
     T *get() const { return p_; }
     void release() {
         if (p_ != nullptr && writes_ && count_ > 0) set_region(p_);
-        delete[] p_;
+        if (p_ != small_) delete[] p_;
         p_ = nullptr;
     }
 
@@ -413,6 +413,8 @@ class Borrowed {
     jsize count_;
     bool writes_;
     T *p_ = nullptr;
+    static constexpr jsize SMALL = 32; // rows and columns this short need no allocation
+    T small_[SMALL];
 };
 
 template <>
