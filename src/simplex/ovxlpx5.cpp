@@ -105,7 +105,9 @@ void check_triangle(int m, int n, void *info, TRIANG_MAT mat, const int rn[], co
         int len = mat(info, rn_inv[ii], ndx);
         bool diag = false;
         for (int t = 1; t <= len; t++) {
-            int jj = cn[ndx[t]];
+            int j = ndx[t];
+            xassert(1 <= j && j <= n);
+            int jj = cn[j];
             if (jj > size) continue;
             xassert(jj <= ii);
             if (jj == ii) {
@@ -196,7 +198,7 @@ int triang(int m, int n, void *info, TRIANG_MAT mat, int rn[], int cn[]) {
             int len = mat(info, i, ndx);
             for (int t = 1; t <= len; t++) {
                 int jt = ndx[t];
-                xassert(1 <= jt && jt <= n);
+                xassert(1 <= jt && jt <= n); // cn is read at jt
                 if (cn[jt] != 0) continue;
                 xassert(j == 0);
                 j = jt;

@@ -106,4 +106,11 @@ TEST(TriangDeath, Faults) {
     // A callback that reports a column longer than m is caught.
     auto too_long = [](void *, int k, int[]) { return k < 0 ? 2 : 0; };
     EXPECT_INSIST(triang(1, 1, nullptr, too_long, rn, cn), "0 <= len && len <= m");
+    // A row pattern with a column number beyond n is caught before it is used.
+    auto bad_column = [](void *, int k, int ndx[]) {
+        if (k < 0) return 0;
+        ndx[1] = 5;
+        return 1;
+    };
+    EXPECT_INSIST(triang(1, 1, nullptr, bad_column, rn, cn), "1 <= jt && jt <= n");
 }
