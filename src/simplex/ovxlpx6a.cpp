@@ -669,6 +669,43 @@ void basis_failure(const LPX *lp) {
     }
 }
 
+constexpr int GO_ON = -1;
+
+// Prints the verdict on a method driver's code (the texts that differ by
+// driver are given) and returns the code lpx_simplex ends with, or GO_ON
+// after numerical instability, when the primal method takes over.
+int conclude(const LPX *lp, int ret, const char *iter_lim, const char *no_soln,
+             const char *unstable) {
+    switch (ret) {
+    case LPX_E_OK:
+        verdict(lp, "OPTIMAL SOLUTION FOUND");
+        return ret;
+    case LPX_E_OBJLOW:
+        verdict(lp, "OBJECTIVE LOWER LIMIT REACHED; SEARCH TERMINATED");
+        return ret;
+    case LPX_E_OBJUPP:
+        verdict(lp, "OBJECTIVE UPPER LIMIT REACHED; SEARCH TERMINATED");
+        return ret;
+    case LPX_E_ITERLIM:
+        verdict(lp, iter_lim);
+        return ret;
+    case LPX_E_TIMELIM:
+        verdict(lp, "TIME LIMIT EXCEEDED; SEARCH TERMINATED");
+        return ret;
+    case LPX_E_NOSOLN:
+        verdict(lp, no_soln);
+        return LPX_E_OK;
+    case LPX_E_UNSTABLE:
+        if (lp->msg_lev >= 2) lib_print("%s", unstable);
+        return GO_ON;
+    case LPX_E_SINGULAR:
+        basis_failure(lp);
+        return ret;
+    default:
+        lib_insist("ret != ret", OVX_FILE, __LINE__);
+    }
+}
+
 int simplex_direct(LPX *lp) {
     int m = lp->m, n = lp->n;
     for (int k = 1; k <= m + n; k++) {
@@ -706,84 +743,24 @@ int simplex_direct(LPX *lp) {
         return LPX_E_OK;
     }
     if (lp->d_stat == LPX_D_FEAS && lp->dual) {
-        int ret = lpx_dual_opt(lp);
-        switch (ret) {
-        case LPX_E_OK:
-            verdict(lp, "OPTIMAL SOLUTION FOUND");
-            return ret;
-        case LPX_E_OBJLOW:
-            verdict(lp, "OBJECTIVE LOWER LIMIT REACHED; SEARCH TERMINATED");
-            return ret;
-        case LPX_E_OBJUPP:
-            verdict(lp, "OBJECTIVE UPPER LIMIT REACHED; SEARCH TERMINATED");
-            return ret;
-        case LPX_E_ITERLIM:
-            verdict(lp, "ITERATIONS LIMIT EXCEEDED; SEARCH TERMINATED");
-            return ret;
-        case LPX_E_TIMELIM:
-            verdict(lp, "TIME LIMIT EXCEEDED; SEARCH TERMINATED");
-            return ret;
-        case LPX_E_NOSOLN:
-            verdict(lp, "PROBLEM HAS NO FEASIBLE SOLUTION");
-            return LPX_E_OK;
-        case LPX_E_UNSTABLE:
-            if (lp->msg_lev >= 2) lib_print("lpx_simplex: numerical instability (dual simplex)");
-            break;
-        case LPX_E_SINGULAR:
-            basis_failure(lp);
-            return ret;
-        default:
-            lib_insist("ret != ret", OVX_FILE, __LINE__);
-        }
+        int ret = conclude(lp, lpx_dual_opt(lp), "ITERATIONS LIMIT EXCEEDED; SEARCH TERMINATED",
+                           "PROBLEM HAS NO FEASIBLE SOLUTION",
+                           "lpx_simplex: numerical instability (dual simplex)");
+        if (ret != GO_ON) return ret;
     }
     for (;;) {
         int ret = lpx_prim_feas(lp);
-        switch (ret) {
-        case LPX_E_OK:
-            break;
-        case LPX_E_ITERLIM:
-            verdict(lp, "ITERATION LIMIT EXCEEDED; SEARCH TERMINATED");
-            return ret;
-        case LPX_E_TIMELIM:
-            verdict(lp, "TIME LIMIT EXCEEDED; SEARCH TERMINATED");
-            return ret;
-        case LPX_E_NOSOLN:
-            verdict(lp, "PROBLEM HAS NO FEASIBLE SOLUTION");
-            return LPX_E_OK;
-        case LPX_E_UNSTABLE:
-            if (lp->msg_lev >= 2)
-                lib_print("lpx_simplex: numerical instability (primal simplex, phase I)");
+        if (ret != LPX_E_OK) {
+            ret = conclude(lp, ret, "ITERATION LIMIT EXCEEDED; SEARCH TERMINATED",
+                           "PROBLEM HAS NO FEASIBLE SOLUTION",
+                           "lpx_simplex: numerical instability (primal simplex, phase I)");
+            if (ret != GO_ON) return ret;
             continue;
-        case LPX_E_SINGULAR:
-            basis_failure(lp);
-            return ret;
-        default:
-            lib_insist("ret != ret", OVX_FILE, __LINE__);
         }
-        ret = lpx_prim_opt(lp);
-        switch (ret) {
-        case LPX_E_OK:
-            verdict(lp, "OPTIMAL SOLUTION FOUND");
-            return ret;
-        case LPX_E_ITERLIM:
-            verdict(lp, "ITERATIONS LIMIT EXCEEDED; SEARCH TERMINATED");
-            return ret;
-        case LPX_E_TIMELIM:
-            verdict(lp, "TIME LIMIT EXCEEDED; SEARCH TERMINATED");
-            return ret;
-        case LPX_E_NOSOLN:
-            verdict(lp, "PROBLEM HAS UNBOUNDED SOLUTION");
-            return LPX_E_OK;
-        case LPX_E_UNSTABLE:
-            if (lp->msg_lev >= 2)
-                lib_print("lpx_simplex: numerical instability (primal simplex, phase II)");
-            continue;
-        case LPX_E_SINGULAR:
-            basis_failure(lp);
-            return ret;
-        default:
-            lib_insist("ret != ret", OVX_FILE, __LINE__);
-        }
+        ret = conclude(lp, lpx_prim_opt(lp), "ITERATIONS LIMIT EXCEEDED; SEARCH TERMINATED",
+                       "PROBLEM HAS UNBOUNDED SOLUTION",
+                       "lpx_simplex: numerical instability (primal simplex, phase II)");
+        if (ret != GO_ON) return ret;
     }
 }
 
