@@ -1,0 +1,98 @@
+// Random small LPs solved four ways (primal or dual simplex, steepest edge or
+// textbook pricing, with and without scaling): the verdicts and optimal
+// values agree, and every optimum passes the optimality check.
+
+#include "testutil.h"
+#include "test_simplex_util.h"
+
+#include "ovxkkt.h"
+
+#include <math.h>
+
+#include <random>
+#include <string>
+
+using spxtest::Bnd;
+using spxtest::LpDef;
+using spxtest::make_lp;
+
+namespace {
+
+LpDef random_lp(std::mt19937 &rng) {
+    std::uniform_int_distribution<int> size(1, 10), type(LPX_FR, LPX_FX), coin(0, 3);
+    std::uniform_real_distribution<double> u(-5, 5);
+    auto bnd = [&](int t) {
+        double l = std::round(u(rng)), h = l + 1 + std::round(fabs(u(rng)));
+        return Bnd{t, l, t == LPX_UP ? h : t == LPX_FX ? l : h};
+    };
+    LpDef d;
+    d.dir = coin(rng) < 2 ? LPX_MIN : LPX_MAX;
+    int m = size(rng), n = size(rng);
+    for (int i = 0; i < m; i++) d.rows.push_back(bnd(type(rng)));
+    for (int j = 0; j < n; j++) {
+        // mostly bounded columns, so that most problems have an optimum
+        int t = coin(rng) == 0 ? type(rng) : LPX_DB;
+        d.cols.push_back(bnd(t));
+        d.c.push_back(std::round(u(rng)));
+    }
+    d.a.assign(m, std::vector<double>(n, 0.0));
+    for (auto &row : d.a)
+        for (double &v : row)
+            if (coin(rng) != 0) v = std::round(u(rng) * 2) / 2;
+    return d;
+}
+
+struct Config {
+    int dual, price, scale;
+};
+
+} // namespace
+
+TEST(SimplexRandom, MethodsAgree) {
+    std::mt19937 rng(20261222);
+    const Config configs[] = {{0, 1, 0}, {1, 1, 0}, {0, 0, 1}, {1, 0, 1}};
+    int optimal = 0, infeasible = 0, unbounded = 0;
+    for (int trial = 0; trial < 1000; trial++) {
+        LpDef d = random_lp(rng);
+        SCOPED_TRACE("trial " + std::to_string(trial));
+        int status0 = 0;
+        double obj0 = 0;
+        for (const Config &cf : configs) {
+            LPX *lp = make_lp(d);
+            lpx_set_int_parm(lp, LPX_K_DUAL, cf.dual);
+            lpx_set_int_parm(lp, LPX_K_PRICE, cf.price);
+            if (cf.scale) {
+                ovxtest::PrintCapture quiet;
+                lpx_scale_prob(lp);
+            }
+            ASSERT_EQ(lpx_simplex(lp), LPX_E_OK);
+            int status = lpx_get_status(lp);
+            double obj = lpx_get_obj_val(lp);
+            if (&cf == configs) {
+                status0 = status;
+                obj0 = obj;
+            } else {
+                EXPECT_EQ(status, status0) << cf.dual << cf.price << cf.scale;
+                if (status == LPX_OPT) {
+                    EXPECT_NEAR(obj, obj0, 1e-9 * (1 + fabs(obj0)));
+                }
+            }
+            if (status == LPX_OPT) {
+                KKT kkt;
+                lpx_check_kkt(lp, 0, &kkt);
+                EXPECT_LE(kkt.pe_re_max, 1e-9);
+                EXPECT_LE(kkt.pb_re_max, 1e-7);
+                EXPECT_LE(kkt.de_re_max, 1e-9);
+                EXPECT_LE(kkt.db_re_max, 1e-7);
+            }
+            lpx_delete_prob(lp);
+        }
+        optimal += status0 == LPX_OPT;
+        infeasible += status0 == LPX_NOFEAS;
+        unbounded += status0 == LPX_UNBND;
+    }
+    // the generator reaches every verdict
+    EXPECT_GT(optimal, 50);
+    EXPECT_GT(infeasible, 10);
+    EXPECT_GT(unbounded, 5);
+}
