@@ -1,6 +1,7 @@
-// Random small LPs solved four ways (primal or dual simplex, steepest edge or
-// textbook pricing, with and without scaling): the verdicts and optimal
-// values agree, and every optimum passes the optimality check.
+// Random small LPs solved four ways by lpx_simplex (primal or dual simplex,
+// steepest edge or textbook pricing, with and without scaling) and once with
+// the artificial-variable phase I: the verdicts and optimal values agree,
+// and every optimum passes the optimality check.
 
 #include "testutil.h"
 #include "test_simplex_util.h"
@@ -87,6 +88,18 @@ TEST(SimplexRandom, MethodsAgree) {
             }
             lpx_delete_prob(lp);
         }
+        // phase I with the artificial variable, then phase II
+        LPX *lp = make_lp(d);
+        ASSERT_EQ(lpx_warm_up(lp), LPX_E_OK);
+        int ret = lpx_prim_art(lp);
+        EXPECT_EQ(lpx_get_num_cols(lp), (int)d.cols.size());
+        if (ret == LPX_E_OK) ret = lpx_prim_opt(lp);
+        EXPECT_TRUE(ret == LPX_E_OK || ret == LPX_E_NOSOLN) << ret;
+        EXPECT_EQ(lpx_get_status(lp), status0) << "artificial";
+        if (status0 == LPX_OPT) {
+            EXPECT_NEAR(lpx_get_obj_val(lp), obj0, 1e-9 * (1 + fabs(obj0)));
+        }
+        lpx_delete_prob(lp);
         optimal += status0 == LPX_OPT;
         infeasible += status0 == LPX_NOFEAS;
         unbounded += status0 == LPX_UNBND;
