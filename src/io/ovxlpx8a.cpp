@@ -239,11 +239,18 @@ namespace {
 
 // ---- writing ----
 
-constexpr int NUM_LEN = 12; // width of a value field
+constexpr int NUM_LEN = 12;   // width of a value field
+constexpr int NAME_SIZE = 16; // room for a name as written
 
 // Formats val in at most 12 characters with as many significant digits as
 // fit; faults when even 6 digits do not fit.
 void format_number(double val, char out[NUM_LEN + 1]) {
+    // Whole numbers below 10^11 come out of "%.12G" as their digits; most
+    // values of a problem are such, and the loop below is slow.
+    if (val != 0.0 && fabs(val) < 1e11 && val == (double)(long long)val) {
+        snprintf(out, NUM_LEN + 1, "%lld", (long long)val);
+        return;
+    }
     for (int p = 12; p >= 6; p--) {
         char buf[64];
         if (val != 0.0 && fabs(val) < 0.002)
@@ -274,34 +281,48 @@ struct MpsWriter {
     FILE *fp;
     int m, n;
     bool orig, wide, free_names, skip, mip;
-    bool obj_row = false;       // the objective row is written
-    int const_row = 0;          // free row whose RHS carries the constant term, or 0
-    double c0 = 0.0;            // the constant term as written
-    ovx::TempArray<double> obj; // obj[j]: coefficients of the objective row
-    ovx::TempArray<char> empty; // empty[j]: column j has no entry to write
-    char obj_name[16];
-    int pairs = 0; // (row, value) pairs on the current line
-    int lines = 0; // lines of the current vector
+    bool obj_row = false;           // the objective row is written
+    int const_row = 0;              // free row whose RHS carries the constant term, or 0
+    double c0 = 0.0;                // the constant term as written
+    ovx::TempArray<double> obj;     // obj[j]: coefficients of the objective row
+    ovx::TempArray<char> empty;     // empty[j]: column j has no entry to write
+    ovx::TempArray<char> row_names; // NAME_SIZE characters for each row 0..m
+    int pairs = 0;                  // (row, value) pairs on the current line
+    int lines = 0;                  // lines of the current vector
 };
 
-// The problem's own name when asked for and at most 8 characters long, else
-// the generated one.
-const char *pick_name(const char *own, bool orig, char prefix, int k, char out[16]) {
-    if (orig && own != nullptr && strlen(own) <= 8)
+// `own` when given and at most 8 characters long, else the generated name.
+void pick_name(const char *own, char prefix, int k, char out[NAME_SIZE]) {
+    if (own != nullptr && strlen(own) <= 8)
         strcpy(out, own);
     else
-        snprintf(out, 16, "%c%07d", prefix, k);
-    return out;
+        snprintf(out, NAME_SIZE, "%c%07d", prefix, k);
 }
 
 // Name of row i as written; row 0 is the objective row.
-const char *row_name(const MpsWriter &w, int i, char out[16]) {
-    if (i == 0) return strcpy(out, w.obj_name);
-    return pick_name(lpx_get_row_name(w.lp, i), w.orig, 'R', i, out);
+const char *row_name(const MpsWriter &w, int i) {
+    return &w.row_names[i * NAME_SIZE];
 }
 
-const char *col_name(const MpsWriter &w, int j, char out[16]) {
-    return pick_name(lpx_get_col_name(w.lp, j), w.orig, 'C', j, out);
+void col_name(const MpsWriter &w, int j, char out[NAME_SIZE]) {
+    pick_name(w.orig ? lpx_get_col_name(w.lp, j) : nullptr, 'C', j, out);
+}
+
+// Names the rows once: the problem's own names with LPX_K_MPSORIG where they
+// fit, else generated ones.
+void name_rows(MpsWriter &w) {
+    w.row_names.reset((1 + w.m) * NAME_SIZE);
+    for (int i = 1; i <= w.m; i++)
+        pick_name(w.orig ? lpx_get_row_name(w.lp, i) : nullptr, 'R', i,
+                  &w.row_names[i * NAME_SIZE]);
+    char *obj = &w.row_names[0];
+    pick_name(w.orig ? lpx_get_obj_name(w.lp) : nullptr, 'R', 0, obj);
+    // The objective row must not take the name of another row.
+    for (int i = 1; i <= w.m; i++)
+        if (w.obj_row && strcmp(row_name(w, i), obj) == 0) {
+            pick_name(nullptr, 'R', 0, obj);
+            break;
+        }
 }
 
 void end_line(MpsWriter &w) {
@@ -317,13 +338,13 @@ void start_vector(MpsWriter &w) {
 // Writes the pair (row i, val) of vector `vec`: two pairs a line with
 // LPX_K_MPSWIDE; with LPX_K_MPSFREE the vector name only on its first line.
 void put_pair(MpsWriter &w, const char *vec, int i, double val) {
-    char row[16], num[NUM_LEN + 1];
+    char num[NUM_LEN + 1];
     format_number(val, num);
     if (w.pairs == 0)
         fprintf(w.fp, "    %-8s  ", w.free_names && w.lines > 0 ? "" : vec);
     else
         fputs("   ", w.fp);
-    fprintf(w.fp, "%-8s  %12s", row_name(w, i, row), num);
+    fprintf(w.fp, "%-8s  %12s", row_name(w, i), num);
     if (w.pairs++ == 0) w.lines++;
     if (w.pairs == 2 || !w.wide) end_line(w);
 }
@@ -344,17 +365,7 @@ void prepare_objective(MpsWriter &w) {
     // Without an objective row the reader takes the first free row as the
     // objective; its RHS entry keeps the constant term.
     if (!w.obj_row && w.c0 != 0.0) w.const_row = first_free;
-
-    pick_name(lpx_get_obj_name(lp), w.orig, 'R', 0, w.obj_name);
     if (!w.obj_row) return;
-    // The objective's own name must not be the name of another row.
-    for (int i = 1; i <= w.m; i++) {
-        char name[16];
-        if (strcmp(row_name(w, i, name), w.obj_name) == 0) {
-            pick_name(nullptr, false, 'R', 0, w.obj_name);
-            break;
-        }
-    }
     // Objective of the columns, plus the rows' coefficients times the rows.
     w.obj.reset(1 + w.n);
     for (int j = 1; j <= w.n; j++) w.obj[j] = lpx_get_col_coef(lp, j);
@@ -393,14 +404,13 @@ void write_header(MpsWriter &w) {
 }
 
 void write_rows(MpsWriter &w) {
-    char name[16];
     fprintf(w.fp, "ROWS\n");
-    if (w.obj_row) fprintf(w.fp, " %c  %s\n", 'N', w.obj_name);
+    if (w.obj_row) fprintf(w.fp, " %c  %s\n", 'N', row_name(w, 0));
     for (int i = 1; i <= w.m; i++) {
         int type;
         lpx_get_row_bnds(w.lp, i, &type, nullptr, nullptr);
         char letter = type == LPX_FR ? 'N' : type == LPX_LO ? 'G' : type == LPX_UP ? 'L' : 'E';
-        fprintf(w.fp, " %c  %s\n", letter, row_name(w, i, name));
+        fprintf(w.fp, " %c  %s\n", letter, row_name(w, i));
     }
 }
 
@@ -423,11 +433,10 @@ void write_columns(MpsWriter &w) {
                     is_int ? "INTORG" : "INTEND");
             in_int = is_int;
         }
-        char name[16], row[16];
+        char name[NAME_SIZE];
         col_name(w, j, name);
         if (w.empty[j]) {
-            fprintf(w.fp, "    %-8s  %-8s  %12s   $ empty column\n", name, row_name(w, 1, row),
-                    "0");
+            fprintf(w.fp, "    %-8s  %-8s  %12s   $ empty column\n", name, row_name(w, 1), "0");
             continue;
         }
         start_vector(w);
@@ -498,7 +507,7 @@ void write_bounds(MpsWriter &w) {
         if (type == LPX_LO && lb == 0.0) continue;
         if (!header) fprintf(w.fp, "BOUNDS\n");
         header = true;
-        char name[16], num[NUM_LEN + 1];
+        char name[NAME_SIZE], num[NUM_LEN + 1];
         col_name(w, j, name);
         auto line = [&](const char *kind, const double *v) {
             fprintf(w.fp, " %s %-8s  %-8s", kind, vec, name);
@@ -547,6 +556,7 @@ int lpx_write_mps(LPX *lp, const char *fname) {
     w.skip = lpx_get_int_parm(lp, LPX_K_MPSSKIP) != 0;
     w.mip = lpx_get_class(lp) == LPX_MIP;
     prepare_objective(w);
+    name_rows(w);
     write_header(w);
     write_rows(w);
     write_columns(w);

@@ -88,30 +88,31 @@ void take_field(const Reader &r, char *dst, int first, int width) {
     lib_strspx(dst);
 }
 
+// Columns of the six fields of a data card, and of the gap after each.
+struct FieldSpec {
+    int first, width;        // columns of the field
+    int gap_first, gap_last; // columns that must be blank after it
+    bool comment;            // a '$' at its start ends the card
+};
+constexpr FieldSpec FIELDS[6] = {
+    {2, 2, 4, 4, false},     {5, 8, 13, 14, false}, {15, 8, 23, 24, true},
+    {25, 12, 37, 39, false}, {40, 8, 48, 49, true}, {50, 12, 62, 71, false},
+};
+
 // Cuts a data card into its six fields, honouring in-line '$' comments.
 bool split_card(Reader &r) {
-    r.f1[0] = r.f2[0] = r.f3[0] = r.f4[0] = r.f5[0] = r.f6[0] = '\0';
+    char *field[6] = {r.f1, r.f2, r.f3, r.f4, r.f5, r.f6};
+    for (char *f : field) f[0] = '\0';
     if (!gap_blank(r, 1, 1)) return fail(r, "invalid data card");
-    take_field(r, r.f1, 2, 2);
-    if (!gap_blank(r, 4, 4)) return fail(r, "invalid data card");
-    take_field(r, r.f2, 5, 8);
-    if (!gap_blank(r, 13, 14)) return fail(r, "invalid data card");
-    take_field(r, r.f3, 15, 8);
-    if (r.f3[0] == '$') {
-        r.f3[0] = '\0';
-        return true;
+    for (int k = 0; k < 6; k++) {
+        const FieldSpec &spec = FIELDS[k];
+        take_field(r, field[k], spec.first, spec.width);
+        if (spec.comment && field[k][0] == '$') {
+            field[k][0] = '\0';
+            return true;
+        }
+        if (!gap_blank(r, spec.gap_first, spec.gap_last)) return fail(r, "invalid data card");
     }
-    if (!gap_blank(r, 23, 24)) return fail(r, "invalid data card");
-    take_field(r, r.f4, 25, 12);
-    if (!gap_blank(r, 37, 39)) return fail(r, "invalid data card");
-    take_field(r, r.f5, 40, 8);
-    if (r.f5[0] == '$') {
-        r.f5[0] = '\0';
-        return true;
-    }
-    if (!gap_blank(r, 48, 49)) return fail(r, "invalid data card");
-    take_field(r, r.f6, 50, 12);
-    if (!gap_blank(r, 62, 71)) return fail(r, "invalid data card");
     return true;
 }
 
