@@ -66,7 +66,14 @@ case "$cmd" in
     ctest --test-dir "$build_dir" --output-on-failure -j "$jobs"
     ;;
   example)
-    build >/dev/null
+    # the build's own output goes to a log, shown only when the build fails
+    mkdir -p "$build_dir"
+    echo "build.sh: building in $build_dir (log: $build_dir/build.log)" >&2
+    if ! build >"$build_dir/build.log" 2>&1; then
+      tail -n 40 "$build_dir/build.log" >&2
+      echo "build.sh: the build failed; see $build_dir/build.log" >&2
+      exit 1
+    fi
     "$build_dir/cli/ovix" solve examples/diet.mps
     ;;
   *) echo "usage: ./build.sh example|test [--sanitize]|build" >&2; exit 2 ;;
