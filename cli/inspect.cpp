@@ -47,7 +47,7 @@ int run_info(const InfoOptions &o) {
     Histogram rows = bound_histogram(p, true), cols = bound_histogram(p, false);
 
     if (o.json) {
-        nlohmann::json j;
+        nlohmann::ordered_json j;
         j["file"] = o.file;
         j["problem"] = prob_name(p);
         j["class"] = mip ? "MIP" : "LP";

@@ -104,8 +104,8 @@ void set_parameters(LPX *lp, const SolveOptions &o) {
 }
 
 // One entry per row or column: name, basis status, value, dual value.
-nlohmann::json items_json(LPX *lp, bool rows) {
-    nlohmann::json list = nlohmann::json::array();
+nlohmann::ordered_json items_json(LPX *lp, bool rows) {
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
     int count = rows ? lpx_get_num_rows(lp) : lpx_get_num_cols(lp);
     for (int k = 1; k <= count; k++) {
         int tagx;
@@ -120,10 +120,10 @@ nlohmann::json items_json(LPX *lp, bool rows) {
     return list;
 }
 
-nlohmann::json result_json(LPX *lp, const SolveOptions &o, int ret, const Verdict &v,
-                           double seconds) {
+nlohmann::ordered_json result_json(LPX *lp, const SolveOptions &o, int ret, const Verdict &v,
+                                   double seconds) {
     int m = lpx_get_num_rows(lp);
-    nlohmann::json j;
+    nlohmann::ordered_json j;
     j["file"] = o.file;
     j["problem"] = prob_name(lp);
     j["direction"] = lpx_get_obj_dir(lp) == LPX_MAX ? "maximize" : "minimize";
@@ -199,12 +199,12 @@ int run_solve(const SolveOptions &o) {
         throw UsageError(msgs.last());
 #endif
 
-    // Scaling needs at least one row and one column; without them the
-    // simplex method reports the empty problem itself.
-    if (lpx_get_num_rows(p) > 0 && lpx_get_num_cols(p) > 0) lpx_scale_prob(p);
-
-    msgs.solver_lines(true);
+    // The solve time covers scaling and the simplex method.  Scaling needs
+    // at least one row and one column; without them the simplex method
+    // reports the empty problem itself.
     auto t0 = std::chrono::steady_clock::now();
+    if (lpx_get_num_rows(p) > 0 && lpx_get_num_cols(p) > 0) lpx_scale_prob(p);
+    msgs.solver_lines(true);
     int ret = lpx_simplex(p);
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     msgs.solver_lines(false);
