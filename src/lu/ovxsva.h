@@ -7,12 +7,26 @@
 
 #include "ovxcore.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace ovx {
 
 /* Position of index key in the list sv_ind[ptr .. ptr+len-1].  A missing
  * element is a broken invariant, reported with the text of the check. */
 inline int sva_find_at(const int *sv_ind, int ptr, int len, int key, const char *check, int line) {
     int end = ptr + len;
+#if defined(__SSE2__)
+    // eight indices per round: the lists of dense rows are long
+    const __m128i k = _mm_set1_epi32(key);
+    for (; ptr + 8 <= end; ptr += 8) {
+        __m128i a = _mm_cmpeq_epi32(_mm_loadu_si128((const __m128i *)(sv_ind + ptr)), k);
+        __m128i b = _mm_cmpeq_epi32(_mm_loadu_si128((const __m128i *)(sv_ind + ptr + 4)), k);
+        int m = _mm_movemask_ps(_mm_castsi128_ps(a)) | _mm_movemask_ps(_mm_castsi128_ps(b)) << 4;
+        if (m != 0) return ptr + __builtin_ctz(m);
+    }
+#endif
     while (ptr < end && sv_ind[ptr] != key) ptr++;
     if (ptr == end) lib_insist(check, OVX_FILE, line);
     return ptr;
