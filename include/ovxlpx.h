@@ -268,11 +268,11 @@ OVX_API void lpx_get_col_bnds(LPX *lp, int j, int *typx, double *lb, double *ub)
 
 /* ---- objective ---- */
 
-/* Sets the direction LPX_MIN or LPX_MAX; returns it. */
+/* Set and return the optimization direction LPX_MIN or LPX_MAX. */
 OVX_API void lpx_set_obj_dir(LPX *lp, int dir);
 OVX_API int lpx_get_obj_dir(LPX *lp);
 
-/* Sets and returns the constant term c_0. */
+/* Set and return the constant term c_0 of the objective. */
 OVX_API void lpx_set_obj_c0(LPX *lp, double c0);
 OVX_API double lpx_get_obj_c0(LPX *lp);
 

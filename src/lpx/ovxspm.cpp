@@ -383,7 +383,7 @@ int spm_enlarge_cap(SPM *A, int k, int new_cap) {
         if (A->size - A->used < need) {
             int size = A->size;
             while (size - A->used < need) {
-                if (size > 0x3FFFFFFF) lib_fault("spm_enlarge_cap: sparse matrix too big");
+                xassert(size <= 0x3FFFFFFF); // the allocator refuses long before
                 size += size;
             }
             int *ndx = alloc_array<int>(1 + size);
