@@ -4,6 +4,7 @@
 
 #include "testutil.h"
 
+#include "lpxtest.h"
 #include "ovxlpx.h"
 #include "ovxmps.h"
 #include "ovxspx.h"
@@ -16,26 +17,7 @@
 
 namespace {
 
-// Bounds, objective coefficients and matrix rows as the caller sees them.
-std::vector<double> readback(LPX *lp) {
-    std::vector<double> out;
-    int m = lpx_get_num_rows(lp), n = lpx_get_num_cols(lp);
-    std::vector<int> ndx(1 + n);
-    std::vector<double> val(1 + n);
-    for (int i = 1; i <= m; i++) {
-        double lb, ub;
-        lpx_get_row_bnds(lp, i, nullptr, &lb, &ub);
-        out.insert(out.end(), {lb, ub, lpx_get_row_coef(lp, i)});
-        int len = lpx_get_mat_row(lp, i, ndx.data(), val.data());
-        for (int t = 1; t <= len; t++) out.insert(out.end(), {(double)ndx[t], val[t]});
-    }
-    for (int j = 1; j <= n; j++) {
-        double lb, ub;
-        lpx_get_col_bnds(lp, j, nullptr, &lb, &ub);
-        out.insert(out.end(), {lb, ub, lpx_get_col_coef(lp, j)});
-    }
-    return out;
-}
+using lpxtest::readback;
 
 // Largest relative difference between two read-backs of the same problem.
 double worst_difference(const std::vector<double> &a, const std::vector<double> &b) {

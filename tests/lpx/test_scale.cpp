@@ -3,6 +3,7 @@
 
 #include "testutil.h"
 
+#include "lpxtest.h"
 #include "ovxlpx.h"
 
 #include <math.h>
@@ -12,6 +13,8 @@
 #include <vector>
 
 namespace {
+
+using lpxtest::readback;
 
 // A dense matrix served through the scaling callback; 0 means no element.
 struct Dense {
@@ -78,27 +81,6 @@ LPX *spread_problem(unsigned seed) {
     }
     lpx_load_mat3(lp, (int)rn.size() - 1, rn.data(), cn.data(), a.data());
     return lp;
-}
-
-// Everything a caller can read back about the problem, in a fixed order.
-std::vector<double> readback(LPX *lp) {
-    std::vector<double> out;
-    int m = lpx_get_num_rows(lp), n = lpx_get_num_cols(lp);
-    std::vector<int> ndx(1 + n);
-    std::vector<double> val(1 + n);
-    for (int i = 1; i <= m; i++) {
-        double lb, ub;
-        lpx_get_row_bnds(lp, i, nullptr, &lb, &ub);
-        out.insert(out.end(), {lb, ub, lpx_get_row_coef(lp, i)});
-        int len = lpx_get_mat_row(lp, i, ndx.data(), val.data());
-        for (int t = 1; t <= len; t++) out.insert(out.end(), {(double)ndx[t], val[t]});
-    }
-    for (int j = 1; j <= n; j++) {
-        double lb, ub;
-        lpx_get_col_bnds(lp, j, nullptr, &lb, &ub);
-        out.insert(out.end(), {lb, ub, lpx_get_col_coef(lp, j)});
-    }
-    return out;
 }
 
 void expect_close(const std::vector<double> &got, const std::vector<double> &want) {
