@@ -11,6 +11,7 @@
 #include <string.h>
 
 #include <atomic>
+#include <memory>
 #include <mutex>
 #include <new>
 #include <unordered_map>
@@ -280,13 +281,13 @@ jstring make_string(JNIEnv *env, const char *s) {
     for (const unsigned char *q = p; *q; q++)
         if (*q >= 0x80) ascii = false;
     if (ascii) return env->NewStringUTF(s);
-    std::vector<jchar> out;
-    try {
-        out.reserve(strlen(s));
-    } catch (const std::bad_alloc &) {
+    // no more UTF-16 units than bytes
+    std::unique_ptr<jchar[]> out(new (std::nothrow) jchar[strlen(s)]);
+    if (out == nullptr) {
         throw_java(env, "java/lang/OutOfMemoryError", "no memory for a string");
         return nullptr;
     }
+    jsize len = 0;
     while (*p) {
         unsigned c = *p;
         int more = c >= 0xC2 && c <= 0xDF   ? 1
@@ -302,19 +303,19 @@ jstring make_string(JNIEnv *env, const char *s) {
             if (ok) {
                 if (cp >= 0x10000) {
                     cp -= 0x10000;
-                    out.push_back(static_cast<jchar>(0xD800 + (cp >> 10)));
-                    out.push_back(static_cast<jchar>(0xDC00 + (cp & 0x3FF)));
+                    out[len++] = static_cast<jchar>(0xD800 + (cp >> 10));
+                    out[len++] = static_cast<jchar>(0xDC00 + (cp & 0x3FF));
                 } else {
-                    out.push_back(static_cast<jchar>(cp));
+                    out[len++] = static_cast<jchar>(cp);
                 }
                 p += more + 1;
                 continue;
             }
         }
-        out.push_back(static_cast<jchar>(c));
+        out[len++] = static_cast<jchar>(c);
         p++;
     }
-    return env->NewString(out.data(), static_cast<jsize>(out.size()));
+    return env->NewString(out.get(), len);
 }
 
 // A Java string borrowed for one library call; null stays null.
