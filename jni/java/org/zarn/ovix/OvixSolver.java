@@ -79,44 +79,63 @@ public class OvixSolver implements OvixConstants, AutoCloseable {
     /** True when {@code name} is a valid name (1..255 printable characters, no spaces). */
     public static native boolean checkName(String name);
 
+    /** Sets the problem name; null erases it. */
     public native void setProbName(String name);
 
+    /** Sets the name of row i; null erases it. */
     public native void setRowName(int i, String name);
 
+    /** Sets the name of column j; null erases it. */
     public native void setColName(int j, String name);
 
+    /** Sets the objective name; null erases it. */
     public native void setObjName(String name);
 
+    /** The problem name, or null when it has none. */
     public native String getProbName();
 
+    /** The objective name, or null when it has none. */
     public native String getObjName();
 
+    /** The name of row i, or null when it has none. */
     public native String getRowName(int i);
 
+    /** The name of column j, or null when it has none. */
     public native String getColName(int j);
 
     // ---- construction ----
 
+    /** Appends nrs free rows, numbered m+1..m+nrs. */
     public native void addRows(int nrs);
 
+    /** Appends ncs columns fixed at 0, numbered n+1..n+ncs. */
     public native void addCols(int ncs);
 
+    /** Sets the capacities in rows and columns (not below the current counts). */
     public native void reallocProb(int m_max, int n_max);
 
+    /** Sets the bound type (LPX_FR .. LPX_FX) and bounds of row i. */
     public native void setRowBnds(int i, int typx, double lb, double ub);
 
+    /** Sets the bound type (LPX_FR .. LPX_FX) and bounds of column j. */
     public native void setColBnds(int j, int typx, double lb, double ub);
 
+    /** Sets the direction, LPX_MIN or LPX_MAX. */
     public native void setObjDir(int dir);
 
+    /** Sets the constant term of the objective. */
     public native void setObjC0(double c0);
 
+    /** Sets the objective coefficient of row i. */
     public native void setRowCoef(int i, double coef);
 
+    /** Sets the objective coefficient of column j. */
     public native void setColCoef(int j, double coef);
 
+    /** Sets the class, LPX_LP or LPX_MIP. */
     public native void setClss(int clss);
 
+    /** Sets the kind of column j, LPX_CV or LPX_IV (MIP only). */
     public native void setColKind(int j, int kind);
 
     // ---- constraint matrix ----
@@ -132,8 +151,10 @@ public class OvixSolver implements OvixConstants, AutoCloseable {
     /** Replaces the matrix by the triplets rn[t], cn[t], a[t], t = 1..nz. */
     public native void loadMat3(int nz, int[] rn, int[] cn, double[] a);
 
+    /** Replaces row i by the elements ndx[t] (column numbers), val[t], t = 1..len. */
     public native void setMatRow(int i, int len, int[] ndx, double[] val);
 
+    /** Replaces column j by the elements ndx[t] (row numbers), val[t], t = 1..len. */
     public native void setMatCol(int j, int len, int[] ndx, double[] val);
 
     /**
@@ -142,20 +163,26 @@ public class OvixSolver implements OvixConstants, AutoCloseable {
      */
     public native int getMatRow(int i, int[] ndx, double[] val);
 
+    /** As getMatRow, for column j (row numbers in ndx). */
     public native int getMatCol(int j, int[] ndx, double[] val);
 
+    /** Sets every row and column mark to 0. */
     public native void unmarkAll();
 
+    /** Marks row i (0 = unmarked). */
     public native void markRow(int i, int mark);
 
+    /** Marks column j (0 = unmarked). */
     public native void markCol(int j, int mark);
 
     public native int getRowMark(int i);
 
     public native int getColMark(int j);
 
+    /** Removes every matrix element of the marked rows and columns. */
     public native void clearMat();
 
+    /** Deletes the marked rows and columns; the rest are renumbered in order. */
     public native void delItems();
 
     // ---- queries ----
@@ -164,15 +191,19 @@ public class OvixSolver implements OvixConstants, AutoCloseable {
 
     public native int getNumCols();
 
+    /** Number of non-zero matrix elements. */
     public native int getNumNz();
 
+    /** Number of integer columns (MIP only). */
     public native int getNumInt();
 
+    /** Number of integer columns with bounds 0 and 1 (MIP only). */
     public native int getNumBin();
 
     /** Fills the holder's fields {@code typx}, {@code lb}, {@code ub} (see OvixSolverBounds). */
     public native void getRowBnds(int i, Object holder);
 
+    /** As getRowBnds, for column j. */
     public native void getColBnds(int j, Object holder);
 
     public native int getObjDir();
@@ -189,17 +220,22 @@ public class OvixSolver implements OvixConstants, AutoCloseable {
 
     // ---- parameters and scaling ----
 
+    /** Sets every control parameter to its default. */
     public native void resetParms();
 
+    /** Sets an integer control parameter (LPX_K_MSGLEV, ...). */
     public native void setIntParm(int parm, int val);
 
     public native int getIntParm(int parm);
 
+    /** Sets a real control parameter (LPX_K_RELAX, ...). */
     public native void setRealParm(int parm, double val);
 
     public native double getRealParm(int parm);
 
+    /** Scales the problem by the method of LPX_K_SCALE; values read back unscaled. */
     public native void scaleProb();
 
+    /** Returns the problem to unscaled form. */
     public native void unscaleProb();
 }
