@@ -140,8 +140,9 @@ TEST(Simplex, HandMadeProblems) {
             ovxtest::PrintCapture cap;
             EXPECT_EQ(lpx_simplex(lp), c.ret);
             EXPECT_EQ(lpx_get_status(lp), c.status);
-            if (c.status == LPX_OPT || c.status == LPX_UNBND)
+            if (c.status == LPX_OPT || c.status == LPX_UNBND) {
                 EXPECT_NEAR(lpx_get_obj_val(lp), c.obj, 1e-9 * (1 + fabs(c.obj)));
+            }
             EXPECT_EQ(lpx_get_ray_info(lp), c.some);
             EXPECT_EQ(last_line(cap), c.verdict);
             lpx_delete_prob(lp);
@@ -256,25 +257,45 @@ TEST(Simplex, IterationAndTimeLimits) {
     }
 }
 
-TEST(Simplex, TimeLimitStopsEveryDriver) {
-    // each driver from a start it accepts; tm_lim 0 stops it at once
-    LPX *lp = make_lp(cases[6].lp, 0); // dual feasible, primal infeasible
-    ASSERT_EQ(lpx_warm_up(lp), LPX_E_OK);
-    lpx_set_real_parm(lp, LPX_K_TMLIM, 0.0);
-    EXPECT_EQ(lpx_dual_opt(lp), LPX_E_TIMELIM);
-    EXPECT_EQ(lpx_prim_feas(lp), LPX_E_TIMELIM);
-    EXPECT_EQ(lpx_prim_art(lp), LPX_E_TIMELIM);
-    EXPECT_EQ(lpx_get_int_parm(lp, LPX_K_ITCNT), 0);
-    EXPECT_EQ(lpx_get_num_cols(lp), 2);
-    lpx_delete_prob(lp);
-    lp = make_lp(cases[0].lp, 0);
-    ASSERT_EQ(lpx_warm_up(lp), LPX_E_OK);
-    lpx_set_real_parm(lp, LPX_K_TMLIM, 0.0);
-    EXPECT_EQ(lpx_prim_opt(lp), LPX_E_TIMELIM);
+TEST(Simplex, LimitsStopEveryDriver) {
+    // each driver from a start it accepts; it_lim 0 or tm_lim 0 stops it
+    // at its first iteration check
+    struct {
+        int (*driver)(LPX *);
+        const LpDef *lp;
+    } runs[] = {{lpx_dual_opt, &cases[6].lp},
+                {lpx_prim_feas, &cases[6].lp},
+                {lpx_prim_art, &cases[6].lp},
+                {lpx_prim_opt, &cases[0].lp}};
+    for (auto &r : runs) {
+        for (bool iter : {true, false}) {
+            LPX *lp = make_lp(*r.lp, 0);
+            ASSERT_EQ(lpx_warm_up(lp), LPX_E_OK);
+            if (iter)
+                lpx_set_int_parm(lp, LPX_K_ITLIM, 0);
+            else
+                lpx_set_real_parm(lp, LPX_K_TMLIM, 0.0);
+            EXPECT_EQ(r.driver(lp), iter ? LPX_E_ITERLIM : LPX_E_TIMELIM);
+            EXPECT_EQ(lpx_get_int_parm(lp, LPX_K_ITCNT), 0);
+            EXPECT_EQ(lpx_get_real_parm(lp, LPX_K_TMLIM), iter ? -1.0 : 0.0);
+            EXPECT_EQ(lpx_get_num_cols(lp), (int)r.lp->cols.size());
+            lpx_delete_prob(lp);
+        }
+    }
     // a negative limit means none and stays as it is
+    LPX *lp = make_lp(cases[0].lp, 0);
+    ASSERT_EQ(lpx_warm_up(lp), LPX_E_OK);
     lpx_set_real_parm(lp, LPX_K_TMLIM, -2.0);
     EXPECT_EQ(lpx_prim_opt(lp), LPX_E_OK);
     EXPECT_EQ(lpx_get_real_parm(lp, LPX_K_TMLIM), -2.0);
+    // a positive one is charged with the time spent
+    lpx_set_real_parm(lp, LPX_K_TMLIM, 100.0);
+    lpx_set_col_coef(lp, 1, 0.0);
+    ASSERT_EQ(lpx_warm_up(lp), LPX_E_OK);
+    lpx_prim_opt(lp);
+    double left = lpx_get_real_parm(lp, LPX_K_TMLIM);
+    EXPECT_LE(left, 100.0);
+    EXPECT_GT(left, 90.0);
     lpx_delete_prob(lp);
 }
 
