@@ -172,16 +172,11 @@ double spx_obj_with(LPX *lp, const double coef[]) {
     int m = lp->m, n = lp->n;
     double z = coef[0];
     for (int k = 1; k <= m + n; k++) {
-        if (coef[k] == 0.0) continue;
         int i = lp->posx[k];
-        double x;
-        if (lp->tagx[k] == LPX_BS) {
-            xassert(1 <= i && i <= m);
-            x = lp->bbar[i];
-        } else {
-            x = spx_eval_xn_j(lp, i - m);
-        }
-        z += coef[k] * x;
+        bool basic = lp->tagx[k] == LPX_BS;
+        if (basic) xassert(1 <= i && i <= m);
+        if (coef[k] == 0.0) continue; // adds nothing
+        z += coef[k] * (basic ? lp->bbar[i] : spx_eval_xn_j(lp, i - m));
     }
     return z;
 }
