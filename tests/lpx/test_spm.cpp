@@ -16,18 +16,19 @@ struct Elem {
     double v;
 };
 
-// Element callback over a list of elements; `extra` more are delivered on the
-// second and later runs.
+// Element callback over a list of elements; on the second and later runs
+// `second` replaces them when given, and `extra` more follow.
 struct Source {
     std::vector<Elem> elems;
     size_t pos = 0;
     int runs = 0;
     std::vector<Elem> extra;
+    std::vector<Elem> second;
 };
 
 double next_elem(void *info, int *i, int *j) {
     Source *s = static_cast<Source *>(info);
-    std::vector<Elem> all = s->elems;
+    std::vector<Elem> all = s->runs > 0 && !s->second.empty() ? s->second : s->elems;
     if (s->runs > 0) all.insert(all.end(), s->extra.begin(), s->extra.end());
     if (s->pos == all.size()) {
         s->pos = 0;
@@ -130,6 +131,7 @@ TEST(SpmDeath, LoadFaults) {
     struct Case {
         std::vector<Elem> elems, extra;
         const char *msg;
+        std::vector<Elem> second = {};
     };
     const Case cases[] = {
         {{{2, 3, 1.0}, {2, 3, 2.0}},
@@ -142,6 +144,14 @@ TEST(SpmDeath, LoadFaults) {
         {{{1, 1, 1.0}, {1, 1, 1.0}, {1, 1, 1.0}, {1, 1, 1.0}},
          {},
          "spm_load_data: i = 1; row too long"},
+        {{{1, 1, 1.0}, {2, 1, 1.0}, {3, 1, 1.0}, {1, 1, 1.0}},
+         {},
+         "spm_load_data: j = 1; column too long"},
+        // the same row lengths, but the second run moves an element
+        {{{1, 1, 1.0}, {2, 2, 1.0}},
+         {},
+         "spm_load_data: j = 2; invalid column pattern",
+         {{1, 2, 1.0}, {2, 2, 1.0}}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.msg);
@@ -151,6 +161,7 @@ TEST(SpmDeath, LoadFaults) {
                 Source src;
                 src.elems = c.elems;
                 src.extra = c.extra;
+                src.second = c.second;
                 spm_load_data(A, &src, next_elem);
             },
             c.msg);
