@@ -543,11 +543,13 @@ double walk_triplets(void *info, int *i, int *j) {
     return t.v;
 }
 
-// Reads the whole sequence of the source once, then loads it.  (The library
-// reads its element sequence twice; taking it from Java only once means that
-// an exception thrown by the source leaves the problem as it was instead of
-// giving the library two runs that disagree.)
-void load_from_source(JNIEnv *env, LPX *lp, jobject source) {
+// Reads the whole sequence of the source once, then loads it into the problem
+// of obj.  (The library reads its element sequence twice; taking it from Java
+// only once means that an exception thrown by the source leaves the problem as
+// it was instead of giving the library two runs that disagree.)
+void load_from_source(JNIEnv *env, jobject obj, jobject source) {
+    LPX *lp = fetch(env, obj);
+    if (lp == nullptr) return;
     if (source == nullptr) {
         throw_java(env, "java/lang/NullPointerException", "loadMat: source is null");
         return;
@@ -585,6 +587,14 @@ void load_from_source(JNIEnv *env, LPX *lp, jobject source) {
         }
     }
     env->DeleteLocalRef(elem);
+    // the source is Java code and may have released the problem meanwhile
+    jint h = env->GetIntField(obj, lp_field(env, obj));
+    if (h == 0 || lookup(env, h) != lp) {
+        if (!env->ExceptionCheck())
+            throw_java(env, "java/lang/IllegalStateException",
+                       "loadMat: the problem was released while its source ran");
+        return;
+    }
     TripletWalk walk{&elems, 0};
     lpx_load_mat(lp, &walk, walk_triplets);
 }
@@ -728,7 +738,7 @@ void enable_prints(JNIEnv *env, jobject obj, bool flag) {
 #define FORWARD(fail, call)                                                                        \
     LPX *lp = fetch(env, obj);                                                                     \
     if (lp == nullptr) return fail;                                                                \
-    return call;
+    return call
 
 extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM *vm, void *) {
     java_vm = vm;
@@ -781,55 +791,76 @@ NATIVE(void, setColName)(JNIEnv *env, jobject obj, jint j, jstring name) {
     set_name(env, obj, j, name, lpx_set_col_name);
 }
 
-NATIVE(jstring, getProbName)
-(JNIEnv *env, jobject obj){FORWARD(nullptr, make_string(env, lpx_get_prob_name(lp)))}
+NATIVE(jstring, getProbName)(JNIEnv *env, jobject obj) {
+    FORWARD(nullptr, make_string(env, lpx_get_prob_name(lp)));
+}
 
-NATIVE(jstring, getObjName)(JNIEnv *env,
-                            jobject obj){FORWARD(nullptr, make_string(env, lpx_get_obj_name(lp)))}
+NATIVE(jstring, getObjName)(JNIEnv *env, jobject obj) {
+    FORWARD(nullptr, make_string(env, lpx_get_obj_name(lp)));
+}
 
-NATIVE(jstring, getRowName)(JNIEnv *env, jobject obj,
-                            jint i){FORWARD(nullptr, make_string(env, lpx_get_row_name(lp, i)))}
+NATIVE(jstring, getRowName)(JNIEnv *env, jobject obj, jint i) {
+    FORWARD(nullptr, make_string(env, lpx_get_row_name(lp, i)));
+}
 
-NATIVE(jstring, getColName)(JNIEnv *env, jobject obj,
-                            jint j){FORWARD(nullptr, make_string(env, lpx_get_col_name(lp, j)))}
+NATIVE(jstring, getColName)(JNIEnv *env, jobject obj, jint j) {
+    FORWARD(nullptr, make_string(env, lpx_get_col_name(lp, j)));
+}
 
 // ---- construction ----
 
-NATIVE(void, addRows)(JNIEnv *env, jobject obj, jint nrs){FORWARD(, lpx_add_rows(lp, nrs))}
+NATIVE(void, addRows)(JNIEnv *env, jobject obj, jint nrs) {
+    FORWARD(, lpx_add_rows(lp, nrs));
+}
 
-NATIVE(void, addCols)(JNIEnv *env, jobject obj, jint ncs){FORWARD(, lpx_add_cols(lp, ncs))}
+NATIVE(void, addCols)(JNIEnv *env, jobject obj, jint ncs) {
+    FORWARD(, lpx_add_cols(lp, ncs));
+}
 
-NATIVE(void, reallocProb)(JNIEnv *env, jobject obj, jint m_max,
-                          jint n_max){FORWARD(, lpx_realloc_prob(lp, m_max, n_max))}
+NATIVE(void, reallocProb)(JNIEnv *env, jobject obj, jint m_max, jint n_max) {
+    FORWARD(, lpx_realloc_prob(lp, m_max, n_max));
+}
 
-NATIVE(void, setRowBnds)(JNIEnv *env, jobject obj, jint i, jint typx, jdouble lb,
-                         jdouble ub){FORWARD(, lpx_set_row_bnds(lp, i, typx, lb, ub))}
+NATIVE(void, setRowBnds)(JNIEnv *env, jobject obj, jint i, jint typx, jdouble lb, jdouble ub) {
+    FORWARD(, lpx_set_row_bnds(lp, i, typx, lb, ub));
+}
 
-NATIVE(void, setColBnds)(JNIEnv *env, jobject obj, jint j, jint typx, jdouble lb,
-                         jdouble ub){FORWARD(, lpx_set_col_bnds(lp, j, typx, lb, ub))}
+NATIVE(void, setColBnds)(JNIEnv *env, jobject obj, jint j, jint typx, jdouble lb, jdouble ub) {
+    FORWARD(, lpx_set_col_bnds(lp, j, typx, lb, ub));
+}
 
-NATIVE(void, setObjDir)(JNIEnv *env, jobject obj, jint dir){FORWARD(, lpx_set_obj_dir(lp, dir))}
+NATIVE(void, setObjDir)(JNIEnv *env, jobject obj, jint dir) {
+    FORWARD(, lpx_set_obj_dir(lp, dir));
+}
 
-NATIVE(void, setObjC0)(JNIEnv *env, jobject obj, jdouble c0){FORWARD(, lpx_set_obj_c0(lp, c0))}
+NATIVE(void, setObjC0)(JNIEnv *env, jobject obj, jdouble c0) {
+    FORWARD(, lpx_set_obj_c0(lp, c0));
+}
 
-NATIVE(void, setRowCoef)(JNIEnv *env, jobject obj, jint i,
-                         jdouble coef){FORWARD(, lpx_set_row_coef(lp, i, coef))}
+NATIVE(void, setRowCoef)(JNIEnv *env, jobject obj, jint i, jdouble coef) {
+    FORWARD(, lpx_set_row_coef(lp, i, coef));
+}
 
-NATIVE(void, setColCoef)(JNIEnv *env, jobject obj, jint j,
-                         jdouble coef){FORWARD(, lpx_set_col_coef(lp, j, coef))}
+NATIVE(void, setColCoef)(JNIEnv *env, jobject obj, jint j, jdouble coef) {
+    FORWARD(, lpx_set_col_coef(lp, j, coef));
+}
 
-NATIVE(void, setClss)(JNIEnv *env, jobject obj, jint clss){FORWARD(, lpx_set_class(lp, clss))}
+NATIVE(void, setClss)(JNIEnv *env, jobject obj, jint clss) {
+    FORWARD(, lpx_set_class(lp, clss));
+}
 
-NATIVE(void, setColKind)(JNIEnv *env, jobject obj, jint j,
-                         jint kind){FORWARD(, lpx_set_col_kind(lp, j, kind))}
+NATIVE(void, setColKind)(JNIEnv *env, jobject obj, jint j, jint kind) {
+    FORWARD(, lpx_set_col_kind(lp, j, kind));
+}
 
 // ---- constraint matrix ----
 
-NATIVE(void, loadMat)(JNIEnv *env, jobject obj,
-                      jobject source){FORWARD(, load_from_source(env, lp, source))}
+NATIVE(void, loadMat)(JNIEnv *env, jobject obj, jobject source) {
+    load_from_source(env, obj, source);
+}
 
-NATIVE(void, loadMat3)(JNIEnv *env, jobject obj, jint nz, jintArray jrn, jintArray jcn,
-                       jdoubleArray ja) {
+NATIVE(void, loadMat3)
+(JNIEnv *env, jobject obj, jint nz, jintArray jrn, jintArray jcn, jdoubleArray ja) {
     LPX *lp = fetch(env, obj);
     if (lp == nullptr) return;
     if (!check_array(env, jrn, span(nz), "loadMat3", "rn", false) ||
@@ -863,34 +894,55 @@ NATIVE(jint, getMatCol)(JNIEnv *env, jobject obj, jint j, jintArray ndx, jdouble
     return get_vec(env, obj, j, ndx, val, "getMatCol", true, lpx_get_mat_col);
 }
 
-NATIVE(void, unmarkAll)
-(JNIEnv *env, jobject obj){FORWARD(, lpx_unmark_all(lp))}
+NATIVE(void, unmarkAll)(JNIEnv *env, jobject obj) {
+    FORWARD(, lpx_unmark_all(lp));
+}
 
-NATIVE(void, markRow)(JNIEnv *env, jobject obj, jint i,
-                      jint mark){FORWARD(, lpx_mark_row(lp, i, mark))}
+NATIVE(void, markRow)(JNIEnv *env, jobject obj, jint i, jint mark) {
+    FORWARD(, lpx_mark_row(lp, i, mark));
+}
 
-NATIVE(void, markCol)(JNIEnv *env, jobject obj, jint j,
-                      jint mark){FORWARD(, lpx_mark_col(lp, j, mark))}
+NATIVE(void, markCol)(JNIEnv *env, jobject obj, jint j, jint mark) {
+    FORWARD(, lpx_mark_col(lp, j, mark));
+}
 
-NATIVE(jint, getRowMark)(JNIEnv *env, jobject obj, jint i){FORWARD(0, lpx_get_row_mark(lp, i))}
+NATIVE(jint, getRowMark)(JNIEnv *env, jobject obj, jint i) {
+    FORWARD(0, lpx_get_row_mark(lp, i));
+}
 
-NATIVE(jint, getColMark)(JNIEnv *env, jobject obj, jint j){FORWARD(0, lpx_get_col_mark(lp, j))}
+NATIVE(jint, getColMark)(JNIEnv *env, jobject obj, jint j) {
+    FORWARD(0, lpx_get_col_mark(lp, j));
+}
 
-NATIVE(void, clearMat)(JNIEnv *env, jobject obj){FORWARD(, lpx_clear_mat(lp))}
+NATIVE(void, clearMat)(JNIEnv *env, jobject obj) {
+    FORWARD(, lpx_clear_mat(lp));
+}
 
-NATIVE(void, delItems)(JNIEnv *env, jobject obj){FORWARD(, lpx_del_items(lp))}
+NATIVE(void, delItems)(JNIEnv *env, jobject obj) {
+    FORWARD(, lpx_del_items(lp));
+}
 
 // ---- queries ----
 
-NATIVE(jint, getNumRows)(JNIEnv *env, jobject obj){FORWARD(0, lpx_get_num_rows(lp))}
+NATIVE(jint, getNumRows)(JNIEnv *env, jobject obj) {
+    FORWARD(0, lpx_get_num_rows(lp));
+}
 
-NATIVE(jint, getNumCols)(JNIEnv *env, jobject obj){FORWARD(0, lpx_get_num_cols(lp))}
+NATIVE(jint, getNumCols)(JNIEnv *env, jobject obj) {
+    FORWARD(0, lpx_get_num_cols(lp));
+}
 
-NATIVE(jint, getNumNz)(JNIEnv *env, jobject obj){FORWARD(0, lpx_get_num_nz(lp))}
+NATIVE(jint, getNumNz)(JNIEnv *env, jobject obj) {
+    FORWARD(0, lpx_get_num_nz(lp));
+}
 
-NATIVE(jint, getNumInt)(JNIEnv *env, jobject obj){FORWARD(0, lpx_get_num_int(lp))}
+NATIVE(jint, getNumInt)(JNIEnv *env, jobject obj) {
+    FORWARD(0, lpx_get_num_int(lp));
+}
 
-NATIVE(jint, getNumBin)(JNIEnv *env, jobject obj){FORWARD(0, lpx_get_num_bin(lp))}
+NATIVE(jint, getNumBin)(JNIEnv *env, jobject obj) {
+    FORWARD(0, lpx_get_num_bin(lp));
+}
 
 NATIVE(void, getRowBnds)(JNIEnv *env, jobject obj, jint i, jobject holder) {
     get_bnds(env, obj, i, holder, "getRowBnds", lpx_get_row_bnds);
@@ -900,37 +952,56 @@ NATIVE(void, getColBnds)(JNIEnv *env, jobject obj, jint j, jobject holder) {
     get_bnds(env, obj, j, holder, "getColBnds", lpx_get_col_bnds);
 }
 
-NATIVE(jint, getObjDir)
-(JNIEnv *env, jobject obj){FORWARD(0, lpx_get_obj_dir(lp))}
+NATIVE(jint, getObjDir)(JNIEnv *env, jobject obj) {
+    FORWARD(0, lpx_get_obj_dir(lp));
+}
 
-NATIVE(jdouble, getObjC0)(JNIEnv *env, jobject obj){FORWARD(0.0, lpx_get_obj_c0(lp))}
+NATIVE(jdouble, getObjC0)(JNIEnv *env, jobject obj) {
+    FORWARD(0.0, lpx_get_obj_c0(lp));
+}
 
-NATIVE(jdouble, getRowCoef)(JNIEnv *env, jobject obj, jint i){FORWARD(0.0, lpx_get_row_coef(lp, i))}
+NATIVE(jdouble, getRowCoef)(JNIEnv *env, jobject obj, jint i) {
+    FORWARD(0.0, lpx_get_row_coef(lp, i));
+}
 
-NATIVE(jdouble, getColCoef)(JNIEnv *env, jobject obj, jint j){FORWARD(0.0, lpx_get_col_coef(lp, j))}
+NATIVE(jdouble, getColCoef)(JNIEnv *env, jobject obj, jint j) {
+    FORWARD(0.0, lpx_get_col_coef(lp, j));
+}
 
-NATIVE(jint, getClss)(JNIEnv *env, jobject obj){FORWARD(0, lpx_get_class(lp))}
+NATIVE(jint, getClss)(JNIEnv *env, jobject obj) {
+    FORWARD(0, lpx_get_class(lp));
+}
 
-NATIVE(jint, getColKind)(JNIEnv *env, jobject obj, jint j){FORWARD(0, lpx_get_col_kind(lp, j))}
+NATIVE(jint, getColKind)(JNIEnv *env, jobject obj, jint j) {
+    FORWARD(0, lpx_get_col_kind(lp, j));
+}
 
 // ---- parameters and scaling ----
 
-NATIVE(void, resetParms)(JNIEnv *env, jobject obj){FORWARD(, lpx_reset_parms(lp))}
+NATIVE(void, resetParms)(JNIEnv *env, jobject obj) {
+    FORWARD(, lpx_reset_parms(lp));
+}
 
-NATIVE(void, setIntParm)(JNIEnv *env, jobject obj, jint parm,
-                         jint val){FORWARD(, lpx_set_int_parm(lp, parm, val))}
+NATIVE(void, setIntParm)(JNIEnv *env, jobject obj, jint parm, jint val) {
+    FORWARD(, lpx_set_int_parm(lp, parm, val));
+}
 
-NATIVE(jint, getIntParm)(JNIEnv *env, jobject obj,
-                         jint parm){FORWARD(0, lpx_get_int_parm(lp, parm))}
+NATIVE(jint, getIntParm)(JNIEnv *env, jobject obj, jint parm) {
+    FORWARD(0, lpx_get_int_parm(lp, parm));
+}
 
-NATIVE(void, setRealParm)(JNIEnv *env, jobject obj, jint parm,
-                          jdouble val){FORWARD(, lpx_set_real_parm(lp, parm, val))}
+NATIVE(void, setRealParm)(JNIEnv *env, jobject obj, jint parm, jdouble val) {
+    FORWARD(, lpx_set_real_parm(lp, parm, val));
+}
 
-NATIVE(jdouble, getRealParm)(JNIEnv *env, jobject obj,
-                             jint parm){FORWARD(0.0, lpx_get_real_parm(lp, parm))}
+NATIVE(jdouble, getRealParm)(JNIEnv *env, jobject obj, jint parm) {
+    FORWARD(0.0, lpx_get_real_parm(lp, parm));
+}
 
-NATIVE(void, scaleProb)(JNIEnv *env, jobject obj){FORWARD(, lpx_scale_prob(lp))}
+NATIVE(void, scaleProb)(JNIEnv *env, jobject obj) {
+    FORWARD(, lpx_scale_prob(lp));
+}
 
 NATIVE(void, unscaleProb)(JNIEnv *env, jobject obj) {
-    FORWARD(, lpx_unscale_prob(lp))
+    FORWARD(, lpx_unscale_prob(lp));
 }

@@ -135,5 +135,18 @@ class SafetyTest {
             }));
         assertSame(boom, got);
         assertEquals(3, s.getNumNz());
+
+        // a source that releases the problem it loads into
+        OvixSolver t = new OvixSolver();
+        t.addRows(1);
+        t.addCols(1);
+        IllegalStateException e = assertThrows(IllegalStateException.class,
+            () -> t.loadMat((OvixSolverMatSource) el -> {
+                t.close();
+                return false;
+            }));
+        assertEquals("loadMat: the problem was released while its source ran", e.getMessage());
+        assertEquals(0, t.getNumRows());
+        t.close();
     }
 }
