@@ -130,6 +130,7 @@ void orders(benchmark::internal::Benchmark *b) {
 BENCHMARK(BM_Decomp)->Apply(orders);
 BENCHMARK(BM_Solve)->Apply(orders);
 BENCHMARK(BM_SolveTr)->Apply(orders);
-BENCHMARK(BM_UpdateCycle)->Apply(orders);
+// a fixed count of iterations, so that the refactorizations are amortized
+BENCHMARK(BM_UpdateCycle)->Apply(orders)->Iterations(200);
 
 BENCHMARK_MAIN();
