@@ -129,11 +129,13 @@ void MpsWriterOptions::add_to(CLI::App &cmd) {
                    "Write the objective as a separate N row: never, always, or auto "
                    "(only when the problem has no free row)")
         ->transform(choice({{"never", 0}, {"always", 1}, {"auto", 2}}))
+        ->type_name("WORD")
         ->default_str("auto")
         ->group(group);
     cmd.add_option("--names", orig_names,
                    "Row and column names: original (where at most 8 characters) or generated")
         ->transform(choice({{"original", 1}, {"generated", 0}}))
+        ->type_name("WORD")
         ->default_str("original")
         ->group(group);
     cmd.add_flag("!--narrow", wide, "One (row, value) pair per line instead of two")->group(group);

@@ -243,6 +243,7 @@ Runner add_solve_command(CLI::App &app) {
                     "Scaling: none, eq (equilibration), gm (geometric mean), "
                     "gm-eq (geometric mean, then equilibration)")
         ->transform(choice({{"none", 0}, {"eq", 1}, {"gm", 2}, {"gm-eq", 3}}))
+        ->type_name("WORD")
         ->default_str("eq")
         ->group(method);
     cmd->add_flag("--dual", o->dual,
@@ -250,6 +251,7 @@ Runner add_solve_command(CLI::App &app) {
         ->group(method);
     cmd->add_option("--price", o->price, "Pricing: textbook or steepest (edge)")
         ->transform(choice({{"textbook", 0}, {"steepest", 1}}))
+        ->type_name("WORD")
         ->default_str("steepest")
         ->group(method);
     cmd->add_flag("--presolve", o->presolve, "Run the LP presolver first")->group(method);
