@@ -87,23 +87,6 @@ const char *fetch_name(LPX *lp, STR *str) {
     return str == nullptr ? nullptr : get_str(lp->name_buf, str);
 }
 
-// The non-basic status that bound type typx allows; for a double bound the
-// one of smaller magnitude (the lower one on a tie).
-int nonbasic_status(int typx, double lb, double ub) {
-    switch (typx) {
-    case LPX_FR:
-        return LPX_NF;
-    case LPX_LO:
-        return LPX_NL;
-    case LPX_UP:
-        return LPX_NU;
-    case LPX_DB:
-        return fabs(ub) >= fabs(lb) ? LPX_NL : LPX_NU;
-    default:
-        return LPX_NS;
-    }
-}
-
 void set_bounds(LPX *lp, int k, int typx, double lb, double ub) {
     double l = 0.0, u = 0.0;
     switch (typx) {
@@ -125,7 +108,7 @@ void set_bounds(LPX *lp, int k, int typx, double lb, double ub) {
     lp->typx[k] = typx;
     lp->lb[k] = lpx::scale_primal(lp, k, l);
     lp->ub[k] = lpx::scale_primal(lp, k, u);
-    if (lp->tagx[k] != LPX_BS) lp->tagx[k] = nonbasic_status(typx, lb, ub);
+    if (lp->tagx[k] != LPX_BS) lp->tagx[k] = lpx::nonbasic_status(typx, lb, ub);
     lpx::undef_solutions(lp);
 }
 

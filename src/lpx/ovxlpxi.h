@@ -7,6 +7,7 @@
 #include "ovxcore.h"
 #include "ovxlpx.h"
 
+#include <math.h>
 #include <string.h>
 
 namespace ovx {
@@ -74,6 +75,23 @@ inline double scale_dual(const LPX *lp, int k, double v) {
 }
 inline double unscale_dual(const LPX *lp, int k, double v) {
     return k <= lp->m ? v * lp->rs[k] : v / lp->rs[k];
+}
+
+// The non-basic status that bound type typx allows; for a double bound the
+// one of smaller magnitude (the lower one on a tie).
+inline int nonbasic_status(int typx, double lb, double ub) {
+    switch (typx) {
+    case LPX_FR:
+        return LPX_NF;
+    case LPX_LO:
+        return LPX_NL;
+    case LPX_UP:
+        return LPX_NU;
+    case LPX_DB:
+        return fabs(ub) >= fabs(lb) ? LPX_NL : LPX_NU;
+    default:
+        return LPX_NS;
+    }
 }
 
 } // namespace lpx

@@ -4,29 +4,17 @@
 #include "ovxcore.h"
 #include "ovxkkt.h"
 #include "ovxspm.h"
+#include "lpx/ovxlpxi.h"
 
 #include <math.h>
 
 namespace {
 
-// Non-basic status that a variable of the given type takes; a double-bounded
-// variable sits at the bound of smaller magnitude, the lower one on a tie.
+// Non-basic status that a variable takes at its bounds.
 int nonbasic_stat(const LPX *lp, int k) {
-    switch (lp->typx[k]) {
-    case LPX_FR:
-        return LPX_NF;
-    case LPX_LO:
-        return LPX_NL;
-    case LPX_UP:
-        return LPX_NU;
-    case LPX_DB:
-        return fabs(lp->ub[k]) >= fabs(lp->lb[k]) ? LPX_NL : LPX_NU;
-    case LPX_FX:
-        return LPX_NS;
-    default:
+    if (!(LPX_FR <= lp->typx[k] && lp->typx[k] <= LPX_FX))
         lib_insist("typx != typx", OVX_FILE, __LINE__);
-    }
-    return 0;
+    return lpx::nonbasic_status(lp->typx[k], lp->lb[k], lp->ub[k]);
 }
 
 // The basis has changed: positions, factorization and solution are stale.
