@@ -291,9 +291,11 @@ struct MpsWriter {
     int lines = 0;                  // lines of the current vector
 };
 
-// `own` when given and at most 8 characters long, else the generated name.
+// `own` when given and it fits a name field, else the generated name.  A
+// name of more than 8 characters does not fit, nor one that the reader takes
+// for something else in fields 3 and 5: an in-line comment or a marker.
 void pick_name(const char *own, char prefix, int k, char out[NAME_SIZE]) {
-    if (own != nullptr && strlen(own) <= 8)
+    if (own != nullptr && strlen(own) <= 8 && own[0] != '$' && strcmp(own, "'MARKER'") != 0)
         strcpy(out, own);
     else
         snprintf(out, NAME_SIZE, "%c%07d", prefix, k);

@@ -266,7 +266,11 @@ TEST(MpsWrite, ObjectiveRowAndConstantTerm) {
 
 TEST(MpsWrite, NamesLinesAndSkippedColumns) {
     LPX *lp = sample_problem();
+    // names that do not fit the format: too long, or taken for an in-line
+    // comment or a marker where the reader meets them in fields 3 and 5
     lpx_set_row_name(lp, 2, "LONGNAME9");
+    lpx_set_row_name(lp, 3, "$NEG");
+    lpx_set_col_name(lp, 3, "'MARKER'");
     lpx_set_int_parm(lp, LPX_K_MPSORIG, 1);
     lpx_set_int_parm(lp, LPX_K_MPSWIDE, 0);
     lpx_set_int_parm(lp, LPX_K_MPSFREE, 1);
@@ -275,7 +279,9 @@ TEST(MpsWrite, NamesLinesAndSkippedColumns) {
     std::vector<std::string> lines = lines_of(text);
     ASSERT_GE(lines.size(), 10u);
     EXPECT_EQ(lines[0], "NAME          TEST");
-    EXPECT_EQ(lines[4], " E  R0000002"); // too long for the format
+    EXPECT_EQ(lines[4], " E  R0000002");
+    EXPECT_EQ(lines[5], " E  R0000003");
+    EXPECT_TRUE(has_line(text, " LO           C0000003             1")) << text;
     // one pair a line; field 2 blank after a column's first line
     for (const char *line : {
              "    X         R0000000             1",
