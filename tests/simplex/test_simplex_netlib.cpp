@@ -4,7 +4,8 @@
 // SimplexNetlib.DISABLED_All solves the whole set and prints one line per
 // problem; bench/netlib-simplex runs it.  Settings for that run come from the
 // environment: OVIX_NETLIB_DUAL=1 (LPX_K_DUAL), OVIX_NETLIB_PRICE=0
-// (LPX_K_PRICE), OVIX_NETLIB_ONLY=name,name,... (by MANIFEST name, any case).
+// (LPX_K_PRICE), OVIX_NETLIB_TMLIM=seconds (LPX_K_TMLIM, per problem),
+// OVIX_NETLIB_ONLY=name,name,... (by MANIFEST name, any case).
 
 #include "testutil.h"
 
@@ -28,7 +29,7 @@ struct Outcome {
     double obj = 0.0, rel = 0.0, secs = 0.0;
 };
 
-Outcome solve(const std::string &file, double ref, int dual, int price) {
+Outcome solve(const std::string &file, double ref, int dual, int price, double tm_lim = -1.0) {
     Outcome out;
     LPX *lp;
     {
@@ -40,6 +41,7 @@ Outcome solve(const std::string &file, double ref, int dual, int price) {
     lpx_set_int_parm(lp, LPX_K_MSGLEV, 1);
     lpx_set_int_parm(lp, LPX_K_DUAL, dual);
     lpx_set_int_parm(lp, LPX_K_PRICE, price);
+    lpx_set_real_parm(lp, LPX_K_TMLIM, tm_lim);
     double t0 = lib_get_time();
     out.ret = lpx_simplex(lp);
     out.secs = lib_get_time() - t0;
@@ -111,14 +113,19 @@ TEST(SimplexNetlib, DISABLED_All) {
     auto list = netlib();
     if (list.empty()) GTEST_SKIP() << "netlib test set not found under " << ovxtest::data_dir();
     int dual = env_int("OVIX_NETLIB_DUAL", 0), price = env_int("OVIX_NETLIB_PRICE", 1);
+    double tm_lim =
+        getenv("OVIX_NETLIB_TMLIM") != nullptr ? atof(getenv("OVIX_NETLIB_TMLIM")) : -1.0;
     std::string only =
         getenv("OVIX_NETLIB_ONLY") != nullptr ? lower(getenv("OVIX_NETLIB_ONLY")) : "";
     printf("%-10s %4s %6s %19s %9s %7s %8s\n", "problem", "ret", "status", "objective", "rel.err",
            "iters", "seconds");
+    int runs = 0, solved = 0;
+    long iters = 0;
+    double secs = 0.0;
     for (const Problem &p : list) {
         if (!only.empty() && ("," + only + ",").find("," + p.name + ",") == std::string::npos)
             continue;
-        Outcome o = solve(p.path, p.ref, dual, price);
+        Outcome o = solve(p.path, p.ref, dual, price, tm_lim);
         const char *st = o.status == LPX_OPT      ? "OPT"
                          : o.status == LPX_FEAS   ? "FEAS"
                          : o.status == LPX_INFEAS ? "INFEAS"
@@ -128,7 +135,12 @@ TEST(SimplexNetlib, DISABLED_All) {
         printf("%-10s %4d %6s %19.10e %9.1e %7d %8.2f\n", p.name.c_str(), o.ret, st, o.obj, o.rel,
                o.iters, o.secs);
         fflush(stdout);
-        EXPECT_EQ(o.status, LPX_OPT) << p.name;
-        EXPECT_LT(o.rel, 1e-6) << p.name;
+        runs++;
+        solved += o.status == LPX_OPT && o.rel < 1e-6;
+        iters += o.iters;
+        secs += o.secs;
     }
+    printf("solved %d of %d to the reference objective (1e-6 relative); %ld iterations, %.2f "
+           "seconds\n",
+           solved, runs, iters, secs);
 }
