@@ -189,6 +189,51 @@ int primal_pass(SPX *spx, Clock &clock, bool phase2, Show show, Reached reached,
     }
 }
 
+constexpr int NEW_PASS = 0;
+
+// What phase II (primal or dual) makes of the code its pass ended with, once
+// the solution is recomputed: lost means that the feasibility the method
+// keeps is gone, done that the other one holds too.  An exhausted direction
+// (209) proves the other problem infeasible: *status := nofeas.  Returns the
+// driver's result or NEW_PASS.
+int end_of_phase2(int ret, bool lost, bool done, int *status, int nofeas, bool limit_holds) {
+    if (lost) return LPX_E_UNSTABLE;
+    if (done) return LPX_E_OK;
+    switch (ret) {
+    case LPX_E_OK:
+    case LPX_E_UNSTABLE:
+        return NEW_PASS;
+    case LPX_E_OBJLOW:
+    case LPX_E_OBJUPP:
+        return limit_holds ? ret : NEW_PASS;
+    case LPX_E_ITERLIM:
+    case LPX_E_TIMELIM:
+        return ret;
+    case LPX_E_NOSOLN:
+        *status = nofeas;
+        return ret;
+    default:
+        lib_insist("ret != ret", OVX_FILE, __LINE__);
+    }
+}
+
+// What phase I makes of the code its run ended with, once the problem is
+// restored and the solution recomputed; 209 is left to the caller.
+int end_of_phase1(const LPX *lp, int ret) {
+    bool feas = lp->p_stat == LPX_P_FEAS;
+    switch (ret) {
+    case LPX_E_OK:
+        return feas ? LPX_E_OK : LPX_E_UNSTABLE;
+    case LPX_E_ITERLIM:
+    case LPX_E_TIMELIM:
+    case LPX_E_UNSTABLE:
+    case LPX_E_NOSOLN:
+        return feas ? LPX_E_OK : ret;
+    default:
+        lib_insist("ret != ret", OVX_FILE, __LINE__);
+    }
+}
+
 bool never() {
     return false;
 }
@@ -236,21 +281,9 @@ int lpx_prim_opt(LPX *lp) {
         eval_solution(lp);
         set_statuses(lp);
         if (clock.due_pass()) show();
-        if (lp->p_stat != LPX_P_FEAS) return LPX_E_UNSTABLE;
-        if (lp->d_stat == LPX_D_FEAS) return LPX_E_OK;
-        switch (ret) {
-        case LPX_E_OK:
-        case LPX_E_UNSTABLE:
-            continue;
-        case LPX_E_ITERLIM:
-        case LPX_E_TIMELIM:
-            return ret;
-        case LPX_E_NOSOLN:
-            lp->d_stat = LPX_D_NOFEAS;
-            return ret;
-        default:
-            lib_insist("ret != ret", OVX_FILE, __LINE__);
-        }
+        ret = end_of_phase2(ret, lp->p_stat != LPX_P_FEAS, lp->d_stat == LPX_D_FEAS, &lp->d_stat,
+                            LPX_D_NOFEAS, false);
+        if (ret != NEW_PASS) return ret;
     }
 }
 
@@ -366,21 +399,9 @@ int lpx_prim_feas(LPX *lp) {
     eval_solution(lp);
     set_statuses(lp);
     if (clock.due_pass()) show();
-    bool feas = lp->p_stat == LPX_P_FEAS;
-    switch (ret) {
-    case LPX_E_OK:
-        return feas ? LPX_E_OK : LPX_E_UNSTABLE;
-    case LPX_E_ITERLIM:
-    case LPX_E_TIMELIM:
-    case LPX_E_UNSTABLE:
-        return feas ? LPX_E_OK : ret;
-    case LPX_E_NOSOLN:
-        if (feas) return LPX_E_OK;
-        lp->p_stat = LPX_P_NOFEAS;
-        return ret;
-    default:
-        lib_insist("ret != ret", OVX_FILE, __LINE__);
-    }
+    ret = end_of_phase1(lp, ret);
+    if (ret == LPX_E_NOSOLN) lp->p_stat = LPX_P_NOFEAS;
+    return ret;
 }
 
 namespace {
@@ -545,22 +566,12 @@ int lpx_prim_art(LPX *lp) {
         xassert(spx_invert(lp) == 0);
         eval_solution(lp);
         set_statuses(lp);
-        bool feas = lp->p_stat == LPX_P_FEAS;
-        switch (ret) {
-        case LPX_E_OK:
-            return feas ? LPX_E_OK : LPX_E_UNSTABLE;
-        case LPX_E_ITERLIM:
-        case LPX_E_TIMELIM:
-        case LPX_E_UNSTABLE:
-            return feas ? LPX_E_OK : ret;
-        case LPX_E_NOSOLN:
-            if (feas) return LPX_E_OK;
-            if (attempt == 1) continue;
-            lp->p_stat = LPX_P_NOFEAS;
-            return ret;
-        default:
-            lib_insist("ret != ret", OVX_FILE, __LINE__);
-        }
+        ret = end_of_phase1(lp, ret);
+        if (ret != LPX_E_NOSOLN) return ret;
+        // infeasible: one more try from the basis reached
+        if (attempt == 1) continue;
+        lp->p_stat = LPX_P_NOFEAS;
+        return ret;
     }
 }
 
@@ -634,25 +645,9 @@ int lpx_dual_opt(LPX *lp) {
         spx_eval_cbar(lp);
         set_statuses(lp);
         if (clock.due_pass()) show();
-        if (lp->d_stat != LPX_D_FEAS) return LPX_E_UNSTABLE;
-        if (lp->p_stat == LPX_P_FEAS) return LPX_E_OK;
-        switch (ret) {
-        case LPX_E_OK:
-        case LPX_E_UNSTABLE:
-            continue;
-        case LPX_E_OBJLOW:
-        case LPX_E_OBJUPP:
-            if (limit_reached() == ret) return ret;
-            continue;
-        case LPX_E_ITERLIM:
-        case LPX_E_TIMELIM:
-            return ret;
-        case LPX_E_NOSOLN:
-            lp->p_stat = LPX_P_NOFEAS;
-            return ret;
-        default:
-            lib_insist("ret != ret", OVX_FILE, __LINE__);
-        }
+        ret = end_of_phase2(ret, lp->d_stat != LPX_D_FEAS, lp->p_stat == LPX_P_FEAS, &lp->p_stat,
+                            LPX_P_NOFEAS, limit_reached() == ret);
+        if (ret != NEW_PASS) return ret;
     }
 }
 
