@@ -51,6 +51,23 @@ inline bool append_elem(LUF *luf, bool row, int k, int idx, double val) {
     return true;
 }
 
+// Stores the elements ind[1..len], val[1..len] as the (empty) row or column
+// k of V, enlarging it to exactly len locations when needed; false when the
+// SVA has no room.
+bool store_list(LUF *luf, bool row, int k, const int ind[], const double val[], int len) {
+    int *ptr = row ? luf->vr_ptr : luf->vc_ptr;
+    int *cap = row ? luf->vr_cap : luf->vc_cap;
+    if (cap[k] < len) {
+        int ret = row ? luf_enlarge_row(luf, k, len) : luf_enlarge_col(luf, k, len);
+        if (ret != 0) return false;
+    }
+    memcpy(&luf->sv_ind[ptr[k]], &ind[1], (size_t)len * sizeof(int));
+    memcpy(&luf->sv_val[ptr[k]], &val[1], (size_t)len * sizeof(double));
+    (row ? luf->vr_len : luf->vc_len)[k] = len;
+    luf->v_nz += len;
+    return true;
+}
+
 } // namespace
 
 INV *inv_create(int m, int max_upd) {
@@ -145,8 +162,8 @@ int inv_update(INV *inv, int j) {
     const int m = inv->m;
     if (!(1 <= j && j <= m)) lib_fault("inv_update: j = %d; invalid column number", j);
     LUF *luf = inv->luf;
-    int *vr_ptr = luf->vr_ptr, *vr_len = luf->vr_len, *vr_cap = luf->vr_cap;
-    int *vc_ptr = luf->vc_ptr, *vc_len = luf->vc_len, *vc_cap = luf->vc_cap;
+    int *vr_ptr = luf->vr_ptr, *vr_len = luf->vr_len;
+    int *vc_ptr = luf->vc_ptr, *vc_len = luf->vc_len;
     int *p_row = luf->p_row, *p_pos = luf->p_pos;
     int *q_col = luf->q_col, *q_pos = luf->q_pos;
     double *vr_piv = luf->vr_piv, *work = luf->scratch;
@@ -174,15 +191,7 @@ int inv_update(INV *inv, int j) {
         if (!append_elem(luf, true, i, j, spike_val[t])) return overflow(inv);
         if (k2 < p_pos[i]) k2 = p_pos[i];
     }
-    if (vc_cap[j] < spike_len) {
-        if (luf_enlarge_col(luf, j, spike_len) != 0) return overflow(inv);
-    }
-    for (int t = 1; t <= spike_len; t++) {
-        luf->sv_ind[vc_ptr[j] + t - 1] = spike_ind[t];
-        luf->sv_val[vc_ptr[j] + t - 1] = spike_val[t];
-    }
-    vc_len[j] = spike_len;
-    luf->v_nz += spike_len;
+    if (!store_list(luf, false, j, spike_ind, spike_val, spike_len)) return overflow(inv);
     if (k1 > k2) return invalidate(inv, 1);
     // cyclic shift of positions k1..k2
     const int i = p_row[k1], c = q_col[k1];
@@ -249,15 +258,7 @@ int inv_update(INV *inv, int j) {
         buf_ind[count] = cc;
         buf_val[count] = x;
     }
-    if (vr_cap[i] < count) {
-        if (luf_enlarge_row(luf, i, count) != 0) return overflow(inv);
-    }
-    for (int t = 1; t <= count; t++) {
-        luf->sv_ind[vr_ptr[i] + t - 1] = buf_ind[t];
-        luf->sv_val[vr_ptr[i] + t - 1] = buf_val[t];
-    }
-    vr_len[i] = count;
-    luf->v_nz += count;
+    if (!store_list(luf, true, i, buf_ind, buf_val, count)) return overflow(inv);
     // stability of the new diagonal element
     double big = 0.0;
     for (int t = 1; t <= count; t++)
