@@ -90,16 +90,16 @@ void BM_UpdateCycle(benchmark::State &state) {
     int refactorizations = 0;
     for (auto _ : state) {
         int j = pick(gen);
-        // the new column: a strong element in row j and a few nearby ones
-        col.assign(1, {j, 6.0});
-        for (int t = 0; t < 4; t++) {
-            int lo = band == 0 ? 1 : std::max(1, j - band);
-            int hi = band == 0 ? m : std::min(m, j + band);
-            int i = std::uniform_int_distribution<int>(lo, hi)(gen);
-            bool dup = false;
-            for (auto &e : col) dup = dup || e.first == i;
-            if (!dup) col.push_back({i, val(gen) + 2.0});
-        }
+        // the new column: column j with its values perturbed and one more
+        // element nearby, so that B stays regular as in a simplex run
+        col = b.cols[j - 1];
+        for (auto &e : col) e.second *= 1.0 + 0.5 * val(gen);
+        int lo = band == 0 ? 1 : std::max(1, j - band);
+        int hi = band == 0 ? m : std::min(m, j + band);
+        int extra = std::uniform_int_distribution<int>(lo, hi)(gen);
+        bool dup = false;
+        for (auto &e : col) dup = dup || e.first == extra;
+        if (!dup) col.push_back({extra, val(gen) + 2.0});
         std::fill(x.begin(), x.end(), 0.0);
         for (auto &e : col) x[e.first] = e.second;
         inv_ftran(inv, x.data(), 1);
