@@ -324,8 +324,8 @@ void restore_objective(SPX *spx) {
     memcpy(lp->coef, spx->orig_coef, (1 + lp->m + lp->n) * sizeof(double));
 }
 
-double orig_infeas(const SPX *spx, double tol) {
-    return ovx::spx_sum_infeas(spx->lp, spx->orig_typx, spx->orig_lb, spx->orig_ub, tol);
+double orig_infeas(const SPX *spx, double tol, bool first = false) {
+    return ovx::spx_sum_infeas(spx->lp, spx->orig_typx, spx->orig_lb, spx->orig_ub, tol, first);
 }
 
 } // namespace
@@ -367,7 +367,7 @@ int lpx_prim_feas(LPX *lp) {
     auto show = [&] {
         show_line(lp, ' ', ovx::spx_obj_with(lp, spx->orig_coef), orig_infeas(spx, 0.0) / sum_0);
     };
-    auto reached = [&] { return orig_infeas(spx, lp->tol_bnd) == 0.0; };
+    auto reached = [&] { return orig_infeas(spx, lp->tol_bnd, true) == 0.0; };
     // a variable with a temporary type leaves at the bound it violated: it
     // gets its own type back and sits at that bound
     auto leaving = [&] {

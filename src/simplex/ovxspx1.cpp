@@ -238,7 +238,7 @@ namespace ovx {
 // Sum of the infeasibilities of the basic values against the bounds given
 // (the problem's own or a saved copy), each above the relative tolerance tol.
 double spx_sum_infeas(const LPX *lp, const int typx[], const double lb[], const double ub[],
-                      double tol) {
+                      double tol, bool first) {
     int m = lp->m;
     double sum = 0.0;
     for (int i = 1; i <= m; i++) {
@@ -251,6 +251,8 @@ double spx_sum_infeas(const LPX *lp, const int typx[], const double lb[], const 
         if (type == LPX_UP || type == LPX_DB || type == LPX_FX) {
             if ((b - ub[k]) / (1.0 + fabs(ub[k])) > tol) sum += b - ub[k];
         }
+        // every term is positive: the sum is 0 exactly when no term is added
+        if (first && sum != 0.0) break;
     }
     return sum;
 }

@@ -14,9 +14,10 @@ double spx_reduced_cost(const LPX *lp, int k, double c);
 double spx_obj_with(LPX *lp, const double coef[]);
 
 /* Sum of the infeasibilities of the basic values against the bounds given,
- * each counted when it exceeds the relative tolerance tol. */
+ * each counted when it exceeds the relative tolerance tol; with first set,
+ * only up to the first one (enough to tell whether the sum is zero). */
 double spx_sum_infeas(const LPX *lp, const int typx[], const double lb[], const double ub[],
-                      double tol);
+                      double tol, bool first = false);
 
 } // namespace ovx
 
