@@ -27,11 +27,6 @@ double pivot_eps(const LPX *lp, const double x[], int len) {
     return lp->tol_piv * (1.0 + big);
 }
 
-// Negates x[1..len] in place.
-void negate(double x[], int len) {
-    for (int t = 1; t <= len; t++) x[t] = -x[t];
-}
-
 // The best-scored eligible non-basic variable by the rule d^2 / gamma[j].
 int price_scan(const LPX *lp, const double gvec[], double tol) {
     int m = lp->m, n = lp->n;
@@ -141,11 +136,11 @@ int spx_prim_chuzr(SPX *spx, double tol) {
     int m = lp->m, q = spx->q;
     const int *indx = lp->indx;
     const double *bbar = lp->bbar;
-    double *aq = spx->aq;
+    const double *aq = spx->aq;
     int k = indx[m + q];
-    // the test is written for an increase of the entering variable
-    bool decrease = dir_sign(lp) * lp->cbar[q] > 0.0;
-    if (decrease) negate(aq, m);
+    // the test is written for an increase of the entering variable: for a
+    // decrease the column is read negated
+    double sgn = dir_sign(lp) * lp->cbar[q] > 0.0 ? -1.0 : +1.0;
     double eps = pivot_eps(lp, aq, m);
     int p, p_tag = 0;
     double teta, big;
@@ -161,8 +156,8 @@ int spx_prim_chuzr(SPX *spx, double tol) {
     }
     // first pass: bounds relaxed by tol
     for (int i = 1; i <= m; i++) {
-        double alpha = aq[i];
-        if (alpha == 0.0) continue;
+        if (aq[i] == 0.0) continue;
+        double alpha = sgn * aq[i];
         Block blk = prim_block(lp, indx[i], bbar[i], alpha, eps, tol);
         if (blk.tag == 0) continue;
         if (blk.t < teta || (blk.t == teta && fabs(alpha) > big)) {
@@ -183,8 +178,8 @@ int spx_prim_chuzr(SPX *spx, double tol) {
             p = 0;
             big = 0.0;
             for (int i = 1; i <= m; i++) {
-                double alpha = aq[i];
-                if (alpha == 0.0) continue;
+                if (aq[i] == 0.0) continue;
+                double alpha = sgn * aq[i];
                 Block blk = prim_block(lp, indx[i], bbar[i], alpha, eps, 0.0);
                 if (blk.tag == 0 || blk.t > tmax) continue;
                 if (fabs(alpha) > big) {
@@ -196,7 +191,6 @@ int spx_prim_chuzr(SPX *spx, double tol) {
             xassert(1 <= p && p <= m);
         }
     }
-    if (decrease) negate(aq, m);
     spx->p = p;
     spx->p_tag = p_tag;
     return 0;
@@ -277,16 +271,17 @@ int spx_dual_chuzc(SPX *spx, double tol) {
     xassert(p_tag == LPX_NL || p_tag == LPX_NU);
     const int *indx = lp->indx, *tagx = lp->tagx;
     const double *cbar = lp->cbar;
-    double *ap = spx->ap;
+    const double *ap = spx->ap;
     double s = dir_sign(lp);
-    if (p_tag == LPX_NU) negate(ap, n);
+    // for a leaving variable that goes to its upper bound the row is read negated
+    double sgn = p_tag == LPX_NU ? -1.0 : +1.0;
     double eps = pivot_eps(lp, ap, n);
     int q = 0;
     double teta = DBL_MAX, big = 0.0, t;
     // first pass: reduced costs relaxed by tol
     for (int j = 1; j <= n; j++) {
-        double alpha = ap[j];
-        if (alpha == 0.0) continue;
+        if (ap[j] == 0.0) continue;
+        double alpha = sgn * ap[j];
         if (!dual_block(tagx[indx[m + j]], s * cbar[j], alpha, eps, tol, t)) continue;
         if (t < teta || (t == teta && fabs(alpha) > big)) {
             q = j;
@@ -300,8 +295,8 @@ int spx_dual_chuzc(SPX *spx, double tol) {
         q = 0;
         big = 0.0;
         for (int j = 1; j <= n; j++) {
-            double alpha = ap[j];
-            if (alpha == 0.0) continue;
+            if (ap[j] == 0.0) continue;
+            double alpha = sgn * ap[j];
             if (!dual_block(tagx[indx[m + j]], s * cbar[j], alpha, eps, 0.0, t)) continue;
             if (t <= tmax && fabs(alpha) > big) {
                 q = j;
@@ -310,7 +305,6 @@ int spx_dual_chuzc(SPX *spx, double tol) {
         }
         xassert(1 <= q && q <= n);
     }
-    if (p_tag == LPX_NU) negate(ap, n);
     spx->q = q;
     return 0;
 }

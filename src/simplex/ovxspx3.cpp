@@ -167,20 +167,25 @@ void spx_update_gvec(SPX *spx) {
     const int *indx = lp->indx, *tagx = lp->tagx, *refsp = spx->refsp;
     const double *aq = spx->aq, *ap = spx->ap;
     double *gvec = spx->gvec, *w = spx->work;
-    // w = the part of column q in the reference space, without row p
-    double s = 0.0;
+    int ref_p = refsp[indx[p]], ref_q = refsp[indx[m + q]];
+    double ap_q = ap[q];
+    xassert(ap_q != 0.0);
+    // w = the part of column q in the reference space, without row p; its
+    // squares give s and, divided by ap_q^2, the new weight of the leaving
+    // variable (zero elements add nothing to either)
+    double s = 0.0, aa = ap_q * ap_q;
+    double g_q = (ref_p ? 1.0 : 0.0) + (ref_q ? 1.0 / aa : 0.0);
     for (int i = 1; i <= m; i++) {
-        if (i != p && refsp[indx[i]]) {
-            w[i] = aq[i];
-            s += aq[i] * aq[i];
+        double a = aq[i];
+        if (a != 0.0 && i != p && refsp[indx[i]]) {
+            w[i] = a;
+            s += a * a;
+            g_q += (a * a) / aa;
         } else {
             w[i] = 0.0;
         }
     }
     spx_btran(lp, w);
-    int ref_p = refsp[indx[p]], ref_q = refsp[indx[m + q]];
-    double ap_q = ap[q];
-    xassert(ap_q != 0.0);
     const SPM *A = lp->A;
     for (int j = 1; j <= n; j++) {
         if (j == q) continue;
@@ -209,11 +214,8 @@ void spx_update_gvec(SPX *spx) {
         if (ref_q) g += r * r;
         gvec[j] = g < DBL_EPSILON ? 1.0 : g;
     }
-    // weight of the leaving variable, now non-basic in position q
-    double g = (ref_p ? 1.0 : 0.0) + (ref_q ? 1.0 / (ap_q * ap_q) : 0.0);
-    for (int i = 1; i <= m; i++)
-        if (i != p && refsp[indx[i]]) g += (aq[i] * aq[i]) / (ap_q * ap_q);
-    gvec[q] = g;
+    // the leaving variable, now non-basic in position q
+    gvec[q] = g_q;
 }
 
 void spx_update_dvec(SPX *spx) {
@@ -230,15 +232,22 @@ void spx_update_dvec(SPX *spx) {
     const double *aq = spx->aq, *ap = spx->ap;
     double *dvec = spx->dvec, *w = spx->work;
     const SPM *A = lp->A;
-    // w = inv(B) * (the part of row p in the reference space, without column q)
-    double s = 0.0;
+    int ref_p = refsp[indx[p]], ref_q = refsp[indx[m + q]];
+    double aq_p = aq[p];
+    xassert(aq_p != 0.0);
+    // w = inv(B) * (the part of row p in the reference space, without column
+    // q); the squares of its elements give s and, divided by aq_p^2, the new
+    // weight of the entering variable (zero elements add nothing)
+    double s = 0.0, aa = aq_p * aq_p;
+    double d_p = (ref_q ? 1.0 : 0.0) + (ref_p ? 1.0 / aa : 0.0);
     for (int i = 1; i <= m; i++) w[i] = 0.0;
     for (int j = 1; j <= n; j++) {
-        if (j == q) continue;
-        int k = indx[m + j];
-        if (!refsp[k] || ap[j] == 0.0) continue;
         double a = ap[j];
+        if (a == 0.0 || j == q) continue;
+        int k = indx[m + j];
+        if (!refsp[k]) continue;
         s += a * a;
+        d_p += (a * a) / aa;
         if (k <= m) {
             w[k] += a;
         } else {
@@ -247,9 +256,6 @@ void spx_update_dvec(SPX *spx) {
         }
     }
     spx_ftran(lp, w, 0);
-    int ref_p = refsp[indx[p]], ref_q = refsp[indx[m + q]];
-    double aq_p = aq[p];
-    xassert(aq_p != 0.0);
     for (int i = 1; i <= m; i++) {
         if (i == p) continue;
         int k = indx[i];
@@ -269,11 +275,8 @@ void spx_update_dvec(SPX *spx) {
         if (ref_p) d += r * r;
         dvec[i] = d < DBL_EPSILON ? 1.0 : d;
     }
-    // weight of the entering variable, now basic in position p
-    double d = (ref_q ? 1.0 : 0.0) + (ref_p ? 1.0 / (aq_p * aq_p) : 0.0);
-    for (int j = 1; j <= n; j++)
-        if (j != q && refsp[indx[m + j]]) d += (ap[j] * ap[j]) / (aq_p * aq_p);
-    dvec[p] = d;
+    // the entering variable, now basic in position p
+    dvec[p] = d_p;
 }
 
 namespace {
