@@ -36,9 +36,9 @@ int Messages::fault_hook(void *info, const char *msg) {
     auto *self = static_cast<Messages *>(info);
     std::fflush(self->out_);
     if (!self->reading_.empty()) {
-        // The reader hands the file's contents to routines that check their
-        // arguments (a column naming a row twice, for one): a fault there
-        // is a defect of the file.
+        // The reader builds the problem through routines that check their
+        // arguments: should one of them refuse what the file holds, that is
+        // a defect of the file.
         std::fprintf(stderr, "ovix: %s: %s\n", self->reading_.c_str(), msg);
         std::fflush(stderr);
         std::exit(EXIT_USAGE);
