@@ -194,10 +194,8 @@ int run_solve(const SolveOptions &o) {
         std::fflush(text);
     }
     if (!o.mps_file.empty()) write_mps(p, o.mps_file, o.mps, msgs);
-#ifdef OVIX_CLI_REPORTS
     if (!o.prob_file.empty() && lpx_print_prob(p, o.prob_file.c_str()) != 0)
         throw UsageError(msgs.last());
-#endif
 
     // The solve time covers scaling and the simplex method.  Scaling needs
     // at least one row and one column; without them the simplex method
@@ -210,10 +208,8 @@ int run_solve(const SolveOptions &o) {
     msgs.solver_lines(false);
     Verdict v = verdict_of(p, ret);
 
-#ifdef OVIX_CLI_REPORTS
     if (!o.sol_file.empty() && lpx_print_sol(p, o.sol_file.c_str()) != 0)
         throw UsageError(msgs.last());
-#endif
     if (o.json) {
         std::printf("%s\n", result_json(p, o, ret, v, seconds).dump(1).c_str());
     } else {
@@ -272,14 +268,12 @@ Runner add_solve_command(CLI::App &app) {
         ->group(method);
 
     const std::string outputs = "Outputs";
-#ifdef OVIX_CLI_REPORTS
     cmd->add_option("-o,--output", o->sol_file, "Write the solution report to FILE")
         ->check(writable_file())
         ->group(outputs);
     cmd->add_option("--print-problem", o->prob_file, "Write the problem report to FILE")
         ->check(writable_file())
         ->group(outputs);
-#endif
     cmd->add_option("--write-mps", o->mps_file, "Write the problem as an MPS file to FILE")
         ->check(writable_file())
         ->group(outputs);

@@ -54,14 +54,7 @@ class TempDir {
     std::string path_;
 };
 
-#ifdef OVIX_PROGRAM
 constexpr const char *program = OVIX_PROGRAM;
-#else
-constexpr const char *program = nullptr;
-#endif
-
-#define REQUIRE_PROGRAM()                                                                          \
-    if (program == nullptr) GTEST_SKIP() << "the ovix program is not built yet"
 
 // Runs ovix with the arguments; standard output and error go to files.
 Outcome ovix(const std::vector<std::string> &args) {
@@ -161,7 +154,6 @@ const ExampleCase example_cases[] = {
 } // namespace
 
 TEST(CliSolve, ExamplesSummaryAndJson) {
-    REQUIRE_PROGRAM();
     for (const auto &c : example_cases) {
         SCOPED_TRACE(c.file);
         Outcome text = ovix({"solve", example(c.file)});
@@ -191,7 +183,6 @@ TEST(CliSolve, ExamplesSummaryAndJson) {
 }
 
 TEST(CliSolve, DietSolutionMeetsTheRows) {
-    REQUIRE_PROGRAM();
     Outcome r = ovix({"solve", example("diet.mps"), "--json"});
     ASSERT_EQ(r.status, 0) << r.err;
     json j = json::parse(r.out);
@@ -216,7 +207,6 @@ TEST(CliSolve, DietSolutionMeetsTheRows) {
 }
 
 TEST(CliSolve, UnboundedNamesItsRay) {
-    REQUIRE_PROGRAM();
     Outcome r = ovix({"solve", example("unbounded.mps"), "--json"});
     ASSERT_EQ(r.status, 0) << r.err;
     json j = json::parse(r.out);
@@ -226,7 +216,6 @@ TEST(CliSolve, UnboundedNamesItsRay) {
 }
 
 TEST(CliSolve, NetlibObjectives) {
-    REQUIRE_PROGRAM();
     std::vector<std::string> header;
     auto manifest = ovxtest::read_manifest("netlib", header);
     if (manifest.empty()) GTEST_SKIP() << "netlib test set not found in " << ovxtest::data_dir();
@@ -253,7 +242,6 @@ TEST(CliSolve, NetlibObjectives) {
 }
 
 TEST(CliSolve, LimitsStopWithStatusThree) {
-    REQUIRE_PROGRAM();
     const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
         {{"--iter-limit", "0"}, "iteration_limit"},
         {{"--time-limit", "0"}, "time_limit"},
@@ -275,7 +263,6 @@ TEST(CliSolve, LimitsStopWithStatusThree) {
 }
 
 TEST(CliSolve, MethodOptionsReachTheSameOptimum) {
-    REQUIRE_PROGRAM();
     const std::vector<std::vector<std::string>> variants = {
         {"--dual"},
         {"--price", "textbook"},
@@ -295,7 +282,6 @@ TEST(CliSolve, MethodOptionsReachTheSameOptimum) {
 }
 
 TEST(CliSolve, MessageLevels) {
-    REQUIRE_PROGRAM();
     // Level 0: the summary alone.
     Outcome quiet = ovix({"solve", example("diet.mps"), "--msg-level", "0"});
     ASSERT_EQ(quiet.status, 0);
@@ -324,22 +310,15 @@ TEST(CliSolve, MessageLevels) {
 }
 
 TEST(CliSolve, OutputFiles) {
-    REQUIRE_PROGRAM();
     TempDir tmp;
     std::string sol = tmp.file("diet.sol"), prob = tmp.file("diet.txt"), mps = tmp.file("d.mps");
-    std::vector<std::string> args = {"solve", example("diet.mps"), "--write-mps",
-                                     mps,     "--names",           "generated"};
-#ifdef OVIX_CLI_REPORTS
-    args.insert(args.end(), {"-o", sol, "--print-problem", prob});
-#endif
-    Outcome r = ovix(args);
+    Outcome r = ovix({"solve", example("diet.mps"), "--write-mps", mps, "--names", "generated",
+                      "-o", sol, "--print-problem", prob});
     ASSERT_EQ(r.status, 0) << r.err;
-#ifdef OVIX_CLI_REPORTS
     std::string report = slurp(sol);
     EXPECT_NE(report.find("Status:     OPTIMAL"), std::string::npos) << report;
     EXPECT_NE(report.find("Karush-Kuhn-Tucker"), std::string::npos);
     EXPECT_NE(slurp(prob).find("*** ROWS (CONSTRAINTS) ***"), std::string::npos);
-#endif
     std::string written = slurp(mps);
     EXPECT_NE(written.find("C0000001"), std::string::npos); // generated names
     // The written file solves to the same optimum.
@@ -349,7 +328,6 @@ TEST(CliSolve, OutputFiles) {
 }
 
 TEST(CliConvert, RoundTripKeepsTheProblem) {
-    REQUIRE_PROGRAM();
     TempDir tmp;
     const std::vector<std::vector<std::string>> variants = {
         {},
@@ -383,7 +361,6 @@ TEST(CliConvert, RoundTripKeepsTheProblem) {
 }
 
 TEST(CliInfo, CountsAndBoundTypes) {
-    REQUIRE_PROGRAM();
     Outcome r = ovix({"info", example("plant.mps"), "--json"});
     ASSERT_EQ(r.status, 0) << r.err;
     json j = json::parse(r.out);
@@ -407,7 +384,6 @@ TEST(CliInfo, CountsAndBoundTypes) {
 }
 
 TEST(CliUsage, HelpAndVersion) {
-    REQUIRE_PROGRAM();
     for (const std::vector<std::string> &args :
          {std::vector<std::string>{"--help"}, {"solve", "--help"}, {"convert", "--help"}}) {
         Outcome r = ovix(args);
@@ -422,7 +398,6 @@ TEST(CliUsage, HelpAndVersion) {
 // Every bad command line or unusable file: exit status 2, nothing on standard
 // output, one line on standard error that names the problem.
 TEST(CliUsage, BadUsageAndBadFilesGiveOneLine) {
-    REQUIRE_PROGRAM();
     TempDir tmp;
     std::string diet = example("diet.mps");
     const std::string head = "NAME          T\nROWS\n N  OBJ\n L  R1\nCOLUMNS\n";
@@ -457,6 +432,7 @@ TEST(CliUsage, BadUsageAndBadFilesGiveOneLine) {
         {{"solve", diet, "--iter-limit", "many"}, "many"},
         {{"solve", tmp.file("missing.mps")}, "missing.mps: No such file or directory"},
         {{"solve", tmp.path()}, "is a directory"},
+        {{"solve", diet, "-o", tmp.file("no/such/dir/x.sol")}, "x.sol"},
         {{"solve", diet, "--write-mps", tmp.file("no/such/dir/x.mps")}, "x.mps"},
         {{"convert", diet}, "OUT"},
         {{"solve", tab}, tab + ":6: invalid control character 0x09"},
@@ -482,7 +458,6 @@ TEST(CliUsage, BadUsageAndBadFilesGiveOneLine) {
 }
 
 TEST(CliUsage, LibraryFaultKeepsStatusOne) {
-    REQUIRE_PROGRAM();
     TempDir tmp;
     // A bound too small to be written in a 12-character MPS field.
     std::string tiny =
