@@ -190,11 +190,16 @@ void spx_update_gvec(SPX *spx) {
     for (int j = 1; j <= n; j++) {
         if (j == q) continue;
         int k = indx[m + j];
+        double a = ap[j], g = gvec[j], r = 0.0;
+        // with a zero element the formula below only adds zeros and, in the
+        // reference space, subtracts and adds back 1, which is exact for a
+        // weight in [0.5, 2^53): such a weight is left as it is (a fixed
+        // variable's is reset to 1, which it already is when it equals 1)
+        if (a == 0.0 && g >= 0.5 && g < 0x1p53 && (g == 1.0 || tagx[k] != LPX_NS)) continue;
         if (tagx[k] == LPX_NS) {
             gvec[j] = 1.0;
             continue;
         }
-        double a = ap[j], g = gvec[j], r = 0.0;
         int ref_k = refsp[k];
         if (ref_p) g -= a * a;
         if (ref_k) g -= 1.0;
@@ -259,11 +264,14 @@ void spx_update_dvec(SPX *spx) {
     for (int i = 1; i <= m; i++) {
         if (i == p) continue;
         int k = indx[i];
+        double a = aq[i], d = dvec[i], r = 0.0;
+        // a zero element leaves a weight in [0.5, 2^53) as it is (see
+        // spx_update_gvec); a free variable's is reset to 1
+        if (a == 0.0 && d >= 0.5 && d < 0x1p53 && (d == 1.0 || typx[k] != LPX_FR)) continue;
         if (typx[k] == LPX_FR) {
             dvec[i] = 1.0;
             continue;
         }
-        double a = aq[i], d = dvec[i], r = 0.0;
         int ref_k = refsp[k];
         if (ref_k) d -= 1.0;
         if (ref_q) d -= a * a;
