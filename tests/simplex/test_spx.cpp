@@ -49,11 +49,15 @@ void iterate_primal(LPX *lp, int price) {
             spx_update_cbar(spx, 0);
             if (price) spx_update_gvec(spx);
         }
-        if (spx_change_basis(spx) != 0) ASSERT_EQ(spx_invert(lp), 0);
+        if (spx_change_basis(spx) != 0) {
+            ASSERT_EQ(spx_invert(lp), 0);
+        }
         EXPECT_LT(spx_err_in_bbar(spx), 1e-10);
         EXPECT_LT(spx_err_in_pi(spx), 1e-10);
         EXPECT_LT(spx_err_in_cbar(spx, 0), 1e-10);
-        if (price) EXPECT_LT(spx_err_in_gvec(spx), 1e-9);
+        if (price) {
+            EXPECT_LT(spx_err_in_gvec(spx), 1e-9);
+        }
     }
     FAIL() << "no optimum after 50 iterations";
 }
