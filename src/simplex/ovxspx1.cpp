@@ -8,6 +8,7 @@
 #include "ovxspxi.h"
 
 #include <math.h>
+#include <stdint.h>
 
 namespace {
 
@@ -225,10 +226,16 @@ void spx_eval_row(LPX *lp, double rho[], double row[]) {
         if (r == 0.0) continue;
         int j = posx[i] - m;
         if (j > 0) row[j] -= r;
+        // the terms of basic columns go to a scratch cell in place of a
+        // branch: which columns are basic follows no pattern
+        double sink = 0.0;
         int beg = A->ptr[i], end = beg + A->len[i];
         for (int t = beg; t < end; t++) {
             j = posx[m + A->ndx[t]] - m;
-            if (j > 0) row[j] += r * A->val[t];
+            uintptr_t keep = -static_cast<uintptr_t>(j > 0);
+            auto *dst = reinterpret_cast<double *>((reinterpret_cast<uintptr_t>(row + j) & keep) |
+                                                   (reinterpret_cast<uintptr_t>(&sink) & ~keep));
+            *dst += r * A->val[t];
         }
     }
 }

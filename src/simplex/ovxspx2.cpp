@@ -28,23 +28,17 @@ double pivot_eps(const LPX *lp, const double x[], int len) {
 }
 
 // The best-scored eligible non-basic variable by the rule d^2 / gamma[j].
-// Every eligible d has |d| >= tol, and only a score above the best so far
-// can win, so both are tested before the status is read: the status lookup
-// goes through indx and is the costly part of the scan.
 int price_scan(const LPX *lp, const double gvec[], double tol) {
     int m = lp->m, n = lp->n;
     const double s = dir_sign(lp);
     const double *cbar = lp->cbar;
-    const int *tagx_n = lp->tagx, *indx_n = lp->indx + m;
+    const int *indx = lp->indx, *tagx = lp->tagx;
     int q = 0;
     double best = 0.0;
     for (int j = 1; j <= n; j++) {
         double d = s * cbar[j];
-        if (d == 0.0 || fabs(d) < tol) continue;
-        double score = d * d;
-        if (gvec != nullptr) score /= gvec[j];
-        if (!(score > best)) continue;
-        switch (tagx_n[indx_n[j]]) {
+        if (d == 0.0) continue;
+        switch (tagx[indx[m + j]]) {
         case LPX_NL:
             if (d > -tol) continue;
             break;
@@ -52,14 +46,19 @@ int price_scan(const LPX *lp, const double gvec[], double tol) {
             if (d < +tol) continue;
             break;
         case LPX_NF:
+            if (-tol < d && d < +tol) continue;
             break;
         case LPX_NS:
             continue;
         default:
             lib_insist("tagx != tagx", OVX_FILE, __LINE__);
         }
-        best = score;
-        q = j;
+        double score = d * d;
+        if (gvec != nullptr) score /= gvec[j];
+        if (score > best) {
+            best = score;
+            q = j;
+        }
     }
     return q;
 }
