@@ -41,6 +41,14 @@ struct SPX {
     double *orig_ub;
     int orig_dir;
     double *orig_coef;
+    /* kept by the primal weight update so that it may visit only the
+     * non-zeros of the pivot row: 1 + the number of non-basic positions,
+     * other than gvec_last, whose weight a zero element would change (0: not
+     * known); gvec_last, the position whose status the last update could not
+     * know yet; gvec_stamp, the iteration count these two hold for */
+    int gvec_risky;
+    int gvec_last;
+    int gvec_stamp;
 };
 
 /* ---- engine core ---- */

@@ -147,12 +147,30 @@ void spx_reset_refsp(SPX *spx) {
     case 'P':
         for (int k = 1; k <= m + n; k++) refsp[k] = tagx[k] != LPX_BS;
         for (int j = 1; j <= n; j++) spx->gvec[j] = 1.0;
+        // unit weights: a zero element changes none of them
+        spx->gvec_risky = 1;
+        spx->gvec_last = 0;
+        spx->gvec_stamp = lp->it_cnt;
         break;
     default:
         lib_insist("spx->meth != spx->meth", OVX_FILE, __LINE__);
     }
     spx->refsp_left = 1000;
 }
+
+namespace {
+
+// Whether a zero element of the pivot row leaves the weight g of a non-basic
+// position as it is (ns: its variable is fixed; ref: it is in the reference
+// space): in the reference space 1 is subtracted and added back, exact for a
+// weight in [0.5, 2^53); outside it only zeros are added, and a fixed
+// variable's weight is reset to 1.
+bool zero_keeps(double g, bool ns, bool ref) {
+    if (g >= 0.5 && g < 0x1p53 && (g == 1.0 || !ns)) return true;
+    return !ns && !ref && g >= DBL_EPSILON && g <= DBL_MAX;
+}
+
+} // namespace
 
 void spx_update_gvec(SPX *spx) {
     LPX *lp = spx->lp;
@@ -187,18 +205,19 @@ void spx_update_gvec(SPX *spx) {
     }
     spx_btran(lp, w);
     const SPM *A = lp->A;
-    for (int j = 1; j <= n; j++) {
-        if (j == q) continue;
+    // new weight of position j; returns whether a zero element of a later
+    // pivot row would still change it
+    auto update = [&](int j) -> bool {
         int k = indx[m + j];
         double a = ap[j], g = gvec[j], r = 0.0;
         // with a zero element the formula below only adds zeros and, in the
         // reference space, subtracts and adds back 1, which is exact for a
         // weight in [0.5, 2^53): such a weight is left as it is (a fixed
         // variable's is reset to 1, which it already is when it equals 1)
-        if (a == 0.0 && g >= 0.5 && g < 0x1p53 && (g == 1.0 || tagx[k] != LPX_NS)) continue;
+        if (a == 0.0 && g >= 0.5 && g < 0x1p53 && (g == 1.0 || tagx[k] != LPX_NS)) return false;
         if (tagx[k] == LPX_NS) {
             gvec[j] = 1.0;
-            continue;
+            return false;
         }
         int ref_k = refsp[k];
         if (ref_p) g -= a * a;
@@ -217,8 +236,35 @@ void spx_update_gvec(SPX *spx) {
         }
         if (ref_k) g += 1.0;
         if (ref_q) g += r * r;
-        gvec[j] = g < DBL_EPSILON ? 1.0 : g;
+        g = g < DBL_EPSILON ? 1.0 : g;
+        gvec[j] = g;
+        return !zero_keeps(g, false, ref_k);
+    };
+    // the positions left out below are exactly those the full loop would leave
+    // unchanged: zero elements at positions known not to be risky
+    int last = spx->gvec_last, risky = 0;
+    bool known = spx->gvec_risky > 0 && spx->gvec_stamp == lp->it_cnt;
+    if (known && last != q) {
+        // position q was counted while non-basic before; the count must be
+        // zero without it
+        int kq = indx[m + q];
+        bool safe = zero_keeps(gvec[q], tagx[kq] == LPX_NS, refsp[kq] != 0);
+        known = spx->gvec_risky - 1 - (safe ? 0 : 1) == 0;
+    } else if (known) {
+        known = spx->gvec_risky == 1;
     }
+    if (known) {
+        if (last != 0 && last != q && ap[last] == 0.0) risky += update(last);
+        for (int j = 1; j <= n; j++)
+            if (ap[j] != 0.0 && j != q) risky += update(j);
+    } else {
+        for (int j = 1; j <= n; j++)
+            if (j != q) risky += update(j);
+    }
+    spx->gvec_risky = 1 + risky;
+    spx->gvec_last = q;
+    // the basis change that follows counts one iteration
+    spx->gvec_stamp = lp->it_cnt + 1;
     // the leaving variable, now non-basic in position q
     gvec[q] = g_q;
 }
