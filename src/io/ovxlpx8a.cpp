@@ -468,15 +468,15 @@ double rhs_of(const MpsWriter &w, int i) {
     }
 }
 
+// The header is written even when every entry is zero: several readers of
+// the format take a file without an RHS section for another problem.
 void write_rhs(MpsWriter &w) {
     const char *vec = w.free_names ? "" : "RHS1";
-    bool header = false;
+    fprintf(w.fp, "RHS\n");
     start_vector(w);
     for (int i = w.obj_row ? 0 : 1; i <= w.m; i++) {
         double b = rhs_of(w, i);
         if (b == 0.0) continue;
-        if (!header) fprintf(w.fp, "RHS\n");
-        header = true;
         put_pair(w, vec, i, b);
     }
     end_line(w);

@@ -10,6 +10,7 @@
 
 #include <float.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -340,5 +341,36 @@ TEST(MpsWrite, Failures) {
     lp = lpx_create_prob();
     lpx_add_rows(lp, 1);
     EXPECT_FAULT(lpx_write_mps(lp, path.c_str()), "lpx_write_mps: problem has no rows/columns");
+    lpx_delete_prob(lp);
+}
+
+TEST(MpsWrite, RhsHeaderWithoutEntries) {
+    // every right-hand side zero: the section is still there, empty, and
+    // the file reads back with the same bounds
+    LPX *lp = lpx_create_prob();
+    lpx_add_rows(lp, 2);
+    lpx_set_row_bnds(lp, 1, LPX_LO, 0, 0);
+    lpx_set_row_bnds(lp, 2, LPX_FX, 0, 0);
+    lpx_add_cols(lp, 1);
+    lpx_set_col_bnds(lp, 1, LPX_DB, 0, 3);
+    int rn[] = {0, 1, 2}, cn[] = {0, 1, 1};
+    double a[] = {0, 1, -1};
+    lpx_load_mat3(lp, 2, rn, cn, a);
+    std::vector<std::string> lines = lines_of(written(lp));
+    auto rhs = std::find(lines.begin(), lines.end(), "RHS");
+    ASSERT_NE(rhs, lines.end());
+    ASSERT_NE(rhs + 1, lines.end());
+    EXPECT_EQ(rhs[1], "BOUNDS");
+    LPX *back = read_back();
+    ASSERT_NE(back, nullptr);
+    int type;
+    double lb, ub;
+    ASSERT_EQ(lpx_get_num_rows(back), 3); // with the objective row first
+    lpx_get_row_bnds(back, 3, &type, &lb, &ub);
+    EXPECT_EQ(type, LPX_FX);
+    lpx_get_col_bnds(back, 1, &type, &lb, &ub);
+    EXPECT_EQ(type, LPX_DB);
+    EXPECT_EQ(ub, 3.0);
+    lpx_delete_prob(back);
     lpx_delete_prob(lp);
 }
