@@ -14,6 +14,7 @@
 #include "ovxkkt.h"
 #include "ovxrpt.h"
 #include "ovxmps.h"
+#include "ovxlpt.h"
 #include "ovxspx.h"
 
 #endif

@@ -277,6 +277,10 @@
 /* (end of reports) */
 
 /* ---- other files: basis, CPLEX LP, test data ---- */
+#define lpt_read_prob ovx_lpt_read_prob
+#define lpt_free_prob ovx_lpt_free_prob
+#define lpx_read_lpt ovx_lpx_read_lpt
+#define lpx_write_lpt ovx_lpx_write_lpt
 
 /* (end of other files) */
 
