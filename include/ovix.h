@@ -16,5 +16,6 @@
 #include "ovxmps.h"
 #include "ovxlpt.h"
 #include "ovxspx.h"
+#include "ovxtab.h"
 
 #endif

@@ -244,7 +244,18 @@
 
 /* (end of bases and KKT) */
 
-/* ---- tableau and analysis routines ---- */
+/* ---- tableau and analysis routines (ovxtab.h) ---- */
+#define lpx_eval_tab_row ovx_lpx_eval_tab_row
+#define lpx_eval_tab_col ovx_lpx_eval_tab_col
+#define lpx_transform_row ovx_lpx_transform_row
+#define lpx_transform_col ovx_lpx_transform_col
+#define lpx_prim_ratio_test ovx_lpx_prim_ratio_test
+#define lpx_dual_ratio_test ovx_lpx_dual_ratio_test
+#define lpx_eval_activity ovx_lpx_eval_activity
+#define lpx_eval_red_cost ovx_lpx_eval_red_cost
+#define lpx_reduce_form ovx_lpx_reduce_form
+#define lpx_mixed_gomory ovx_lpx_mixed_gomory
+#define lpx_estim_obj_chg ovx_lpx_estim_obj_chg
 
 /* (end of analysis) */
 
