@@ -10,6 +10,7 @@
 # OVIX_TEST_DATA (public test sets; default ../shared/data).
 set -euo pipefail
 cd "$(dirname "$0")"
+exec 3>&2
 
 cmd=${1:-test}
 shift || true
@@ -24,7 +25,8 @@ done
 # Debian packages the build and the tests need.
 PACKAGES=(cmake make g++ binutils libgtest-dev libgmock-dev libbenchmark-dev
           libcli11-dev nlohmann-json3-dev default-jdk-headless junit5
-          clang libclang-rt-dev)
+          clang libclang-rt-dev
+          zlib1g-dev pkgconf dpkg-dev file)
 
 install_missing() {
   local missing=()
@@ -33,10 +35,31 @@ install_missing() {
   done
   [ ${#missing[@]} -eq 0 ] && return 0
   echo "build.sh: installing ${missing[*]}" >&2
-  local sudo=""
+  apt_get update -qq
+  apt_get install -y -qq "${missing[@]}"
+}
+
+# apt-get as root that waits while another package manager holds its locks
+# (a fresh machine may still be installing in the background), for up to
+# APT_WAIT seconds (default 1800), instead of failing at once.
+apt_get() {
+  local sudo="" log start=$SECONDS limit=${APT_WAIT:-1800} told=0
   [ "$(id -u)" -ne 0 ] && sudo="sudo"
-  $sudo env DEBIAN_FRONTEND=noninteractive apt-get update -qq >/dev/null
-  $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" >/dev/null
+  log=$(mktemp)
+  until $sudo env DEBIAN_FRONTEND=noninteractive \
+        apt-get -o DPkg::Lock::Timeout=60 "$@" >/dev/null 2>"$log"; do
+    if ! grep -qE "Could not get lock|Unable to lock (directory|the download)|is another process using it" "$log" ||
+       [ $((SECONDS - start)) -ge "$limit" ]; then
+      cat "$log" >&2
+      rm -f "$log"
+      return 1
+    fi
+    # to the terminal even while `example` sends the build's output to its log
+    [ $told -eq 1 ] || echo "build.sh: another package manager is running; waiting for it" >&3
+    told=1
+    sleep 10
+  done
+  rm -f "$log"
 }
 
 jobs=${JOBS:-$(nproc)}
