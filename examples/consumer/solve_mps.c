@@ -11,7 +11,7 @@ int main(int argc, char **argv) {
         return 2;
     }
     LPX *lp = lpx_read_mps(argv[1]);
-    if (lp == NULL) return 2; /* the reader has said what is wrong */
+    if (lp == NULL) return 2;              /* the reader has said what is wrong */
     lpx_set_int_parm(lp, LPX_K_MSGLEV, 1); /* errors only */
     int ret = lpx_simplex(lp);
     int status = lpx_get_status(lp);
