@@ -17,5 +17,6 @@
 #include "ovxlpt.h"
 #include "ovxspx.h"
 #include "ovxtab.h"
+#include "ovxmat.h"
 
 #endif

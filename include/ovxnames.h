@@ -263,6 +263,53 @@
 
 /* (end of presolver) */
 
+/* ---- interior point: sparse matrix toolkit (ovxmat.h) ---- */
+#define create_mat ovx_create_mat
+#define new_elem ovx_new_elem
+#define append_lines ovx_append_lines
+#define clear_mat ovx_clear_mat
+#define clear_line ovx_clear_line
+#define clear_lines ovx_clear_lines
+#define delete_lines ovx_delete_lines
+#define copy_mat ovx_copy_mat
+#define count_nz ovx_count_nz
+#define submatrix ovx_submatrix
+#define trn_mat ovx_trn_mat
+#define sort_mat ovx_sort_mat
+#define scrape_mat ovx_scrape_mat
+#define sum_mplets ovx_sum_mplets
+#define check_mplets ovx_check_mplets
+#define check_mat ovx_check_mat
+#define delete_mat ovx_delete_mat
+#define create_per ovx_create_per
+#define reset_per ovx_reset_per
+#define copy_per ovx_copy_per
+#define check_per ovx_check_per
+#define inv_per ovx_inv_per
+#define per_vec ovx_per_vec
+#define iper_vec ovx_iper_vec
+#define per_mat ovx_per_mat
+#define mat_per ovx_mat_per
+#define per_sym ovx_per_sym
+#define delete_per ovx_delete_per
+#define mat_vec ovx_mat_vec
+#define tmat_vec ovx_tmat_vec
+#define sym_vec ovx_sym_vec
+#define mprd_symb ovx_mprd_symb
+#define mprd_numb ovx_mprd_numb
+#define aat_symb ovx_aat_symb
+#define aat_numb ovx_aat_numb
+#define l_solve ovx_l_solve
+#define lt_solve ovx_lt_solve
+#define u_solve ovx_u_solve
+#define ut_solve ovx_ut_solve
+#define v_solve ovx_v_solve
+#define vt_solve ovx_vt_solve
+#define eq_scaling ovx_eq_scaling
+#define gm_scaling ovx_gm_scaling
+#define test_mat_d ovx_test_mat_d
+#define test_mat_e ovx_test_mat_e
+
 /* ---- interior point (ovxipm.h) ---- */
 
 /* (end of interior point) */
