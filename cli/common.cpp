@@ -21,12 +21,21 @@ Messages::~Messages() {
     lib_set_fault_hook(nullptr, nullptr);
 }
 
+std::string Messages::named(const char *msg) const {
+    std::string text(msg);
+    if (alias_.empty() || alias_ == reading_) return text;
+    for (std::string::size_type at = 0; (at = text.find(alias_, at)) != std::string::npos;
+         at += reading_.size())
+        text.replace(at, alias_.size(), reading_);
+    return text;
+}
+
 int Messages::print_hook(void *info, const char *msg) {
     auto *self = static_cast<Messages *>(info);
-    self->last_ = msg;
+    self->last_ = self->named(msg);
     bool shown = self->solver_ ? self->level_ > 0 : self->level_ >= 3;
     if (shown) {
-        std::fprintf(self->out_, "%s\n", msg);
+        std::fprintf(self->out_, "%s\n", self->last_.c_str());
         std::fflush(self->out_);
     }
     return 1;
@@ -39,7 +48,7 @@ int Messages::fault_hook(void *info, const char *msg) {
         // The reader builds the problem through routines that check their
         // arguments: should one of them refuse what the file holds, that is
         // a defect of the file.
-        std::fprintf(stderr, "ovix: %s: %s\n", self->reading_.c_str(), msg);
+        std::fprintf(stderr, "ovix: %s: %s\n", self->reading_.c_str(), self->named(msg).c_str());
         std::fflush(stderr);
         std::exit(EXIT_USAGE);
     }
@@ -49,8 +58,9 @@ int Messages::fault_hook(void *info, const char *msg) {
 }
 
 Problem read_problem(const std::string &path, Messages &msgs) {
-    msgs.reading(path);
-    Problem lp(lpx_read_mps(path.c_str()));
+    InputFile in(path);
+    msgs.reading(path, in.path());
+    Problem lp(lpx_read_mps(in.path().c_str()));
     msgs.reading("");
     if (!lp) {
         std::string why = msgs.last();

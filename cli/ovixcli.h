@@ -49,17 +49,23 @@ class Messages {
 
     // Marks the span of a solver call (its lines pass at levels 1 to 3).
     void solver_lines(bool on) { solver_ = on; }
-    // Names the file being read, or none (empty).
-    void reading(const std::string &path) { reading_ = path; }
+    // Names the file being read, or none (empty); the library's lines show
+    // `path` where they name the file it opened instead (`alias`).
+    void reading(const std::string &path, const std::string &alias = "") {
+        reading_ = path;
+        alias_ = alias;
+    }
 
   private:
     static int print_hook(void *info, const char *msg);
     static int fault_hook(void *info, const char *msg);
 
+    std::string named(const char *msg) const;
+
     int level_;
     FILE *out_;
     bool solver_ = false;
-    std::string reading_;
+    std::string reading_, alias_;
     std::string last_;
 };
 
@@ -67,6 +73,24 @@ struct ProblemDeleter {
     void operator()(LPX *lp) const { lpx_delete_prob(lp); }
 };
 using Problem = std::unique_ptr<LPX, ProblemDeleter>;
+
+// A problem file ready for a reader: the file itself, or the contents of a
+// gzip-compressed file in an anonymous memory file that lives as long as this
+// object.  A corrupt compressed file gives a UsageError naming it.
+class InputFile {
+  public:
+    explicit InputFile(const std::string &path);
+    ~InputFile();
+    InputFile(const InputFile &) = delete;
+    InputFile &operator=(const InputFile &) = delete;
+
+    // The name to hand to the reader.
+    const std::string &path() const { return path_; }
+
+  private:
+    std::string path_;
+    int fd_ = -1;
+};
 
 // Reads a problem file; a defect gives a UsageError naming the file.
 Problem read_problem(const std::string &path, Messages &msgs);

@@ -4,6 +4,7 @@
 #include "testutil.h"
 
 #include <nlohmann/json.hpp>
+#include <zlib.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -469,4 +470,80 @@ TEST(CliUsage, LibraryFaultKeepsStatusOne) {
     EXPECT_EQ(r.status, 1) << r.out << r.err;
     EXPECT_NE(r.err.find("lpx_write_mps: can't convert floating point number"), std::string::npos)
         << r.err;
+}
+
+// A gzip-compressed copy of `text` in `path`.
+std::string write_gzip(const std::string &path, const std::string &text) {
+    gzFile gz = gzopen(path.c_str(), "wb");
+    EXPECT_NE(gz, nullptr) << path;
+    EXPECT_EQ(gzwrite(gz, text.data(), static_cast<unsigned>(text.size())),
+              static_cast<int>(text.size()));
+    EXPECT_EQ(gzclose(gz), Z_OK);
+    return path;
+}
+
+// Every command reads a gzip-compressed file, known by its contents whatever
+// its name, as the plain file; the library's lines name the file as given.
+TEST(CliInput, GzipFilesReadAsThePlainFile) {
+    TempDir tmp;
+    for (const auto &c : example_cases) {
+        SCOPED_TRACE(c.file);
+        std::string plain = example(c.file), text = slurp(plain);
+        json want = json::parse(ovix({"solve", plain, "--json"}).out);
+        for (const std::string &name : {std::string(c.file) + ".gz", std::string(c.file)}) {
+            std::string gz = write_gzip(tmp.file(name), text);
+            Outcome r = ovix({"solve", gz, "--json"});
+            EXPECT_EQ(r.status, 0) << r.err;
+            json got = json::parse(r.out);
+            EXPECT_EQ(got["file"], gz);
+            for (const char *key : {"file", "solve_seconds"}) got.erase(key), want.erase(key);
+            EXPECT_EQ(got, want);
+        }
+    }
+    std::string gz = tmp.file("diet.mps.gz");
+    Outcome info = ovix({"info", gz}), plain_info = ovix({"info", example("diet.mps")});
+    EXPECT_EQ(info.status, 0) << info.err;
+    EXPECT_EQ(field(info.out, "Rows:"), field(plain_info.out, "Rows:"));
+    std::string out = tmp.file("diet.out.mps");
+    EXPECT_EQ(ovix({"convert", gz, out}).status, 0);
+    EXPECT_EQ(ovix({"convert", example("diet.mps"), tmp.file("plain.out.mps")}).status, 0);
+    EXPECT_EQ(slurp(out), slurp(tmp.file("plain.out.mps")));
+
+    Outcome chatty = ovix({"solve", gz, "--msg-level", "3"});
+    EXPECT_NE(chatty.out.find("reading LP data from `" + gz + "'"), std::string::npos)
+        << chatty.out;
+    EXPECT_EQ(chatty.out.find("/proc/"), std::string::npos) << chatty.out;
+    std::string tab = write_gzip(tmp.file("tab.mps.gz"),
+                                 "NAME          T\nROWS\n N  OBJ\n L  R1\nCOLUMNS\n    X\tOBJ 1\n");
+    Outcome bad = ovix({"solve", tab});
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_EQ(bad.err, "ovix: " + tab + ":6: invalid control character 0x09\n");
+}
+
+// A damaged compressed file: exit status 2, nothing on standard output, one
+// line that names the file and says what zlib found.
+TEST(CliInput, CorruptGzipGivesOneLine) {
+    TempDir tmp;
+    std::string good = slurp(write_gzip(tmp.file("good.gz"), slurp(example("diet.mps"))));
+    std::string body = good, trailer = good, method = good;
+    body[good.size() / 2] ^= 0x55;    // deflate data
+    trailer[good.size() - 6] ^= 0x55; // CRC-32 of the contents
+    method[2] = 7;                    // compression method other than deflate
+    const std::pair<std::string, std::string> cases[] = {
+        {"truncated.gz", good.substr(0, good.size() / 2)},
+        {"body.gz", body},
+        {"crc.gz", trailer},
+        {"method.mps", method},
+        {"magic.gz", good.substr(0, 2)},
+    };
+    for (const auto &c : cases) {
+        std::string path = tmp.write(c.first, c.second);
+        SCOPED_TRACE(path);
+        Outcome r = ovix({"solve", path});
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out, "");
+        auto lines = r.err_lines();
+        ASSERT_EQ(lines.size(), 1u) << r.err;
+        EXPECT_EQ(lines[0].rfind("ovix: " + path + ": corrupt gzip file (", 0), 0) << lines[0];
+    }
 }
