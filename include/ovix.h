@@ -15,6 +15,7 @@
 #include "ovxrpt.h"
 #include "ovxmps.h"
 #include "ovxlpt.h"
+#include "ovxbas.h"
 #include "ovxspx.h"
 #include "ovxtab.h"
 #include "ovxmat.h"

@@ -339,6 +339,8 @@
 #define lpt_free_prob ovx_lpt_free_prob
 #define lpx_read_lpt ovx_lpx_read_lpt
 #define lpx_write_lpt ovx_lpx_write_lpt
+#define lpx_read_bas ovx_lpx_read_bas
+#define lpx_write_bas ovx_lpx_write_bas
 
 /* (end of other files) */
 

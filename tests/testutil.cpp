@@ -82,6 +82,21 @@ std::vector<ManifestRow> read_manifest(const std::string &set, std::vector<std::
     return rows;
 }
 
+std::vector<int> basis_statuses(LPX *lp) {
+    std::vector<int> s;
+    for (int i = 1; i <= lpx_get_num_rows(lp); i++) {
+        int tagx;
+        lpx_get_row_info(lp, i, &tagx, nullptr, nullptr);
+        s.push_back(tagx);
+    }
+    for (int j = 1; j <= lpx_get_num_cols(lp); j++) {
+        int tagx;
+        lpx_get_col_info(lp, j, &tagx, nullptr, nullptr);
+        s.push_back(tagx);
+    }
+    return s;
+}
+
 PrintCapture::PrintCapture(bool pass_through) : pass_(pass_through) {
     lib_set_print_hook(this, hook);
 }

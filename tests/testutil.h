@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "ovxlpx.h"
+
 #include <string>
 #include <vector>
 
@@ -33,6 +35,9 @@ struct ManifestRow {
     std::string get(const std::string &name) const;
 };
 std::vector<ManifestRow> read_manifest(const std::string &set, std::vector<std::string> &header);
+
+// The basis statuses of every row, then of every column.
+std::vector<int> basis_statuses(LPX *lp);
 
 // Collects the library's messages in this thread while alive.
 class PrintCapture {

@@ -4,6 +4,7 @@
 #include "ovxcore.h"
 #include "ovxlpx.h"
 #include "ovxmps.h"
+#include "io/ovxcard.h"
 
 #include <errno.h>
 #include <float.h>
@@ -239,8 +240,8 @@ namespace {
 
 // ---- writing ----
 
-constexpr int NUM_LEN = 12;   // width of a value field
-constexpr int NAME_SIZE = 16; // room for a name as written
+constexpr int NUM_LEN = 12;                   // width of a value field
+constexpr int NAME_SIZE = ovx::MPS_NAME_SIZE; // room for a name as written
 
 // Formats val in at most 12 characters with as many significant digits as
 // fit; faults when even 6 digits do not fit.
@@ -291,15 +292,7 @@ struct MpsWriter {
     int lines = 0;                  // lines of the current vector
 };
 
-// `own` when given and it fits a name field, else the generated name.  A
-// name of more than 8 characters does not fit, nor one that the reader takes
-// for something else in fields 3 and 5: an in-line comment or a marker.
-void pick_name(const char *own, char prefix, int k, char out[NAME_SIZE]) {
-    if (own != nullptr && strlen(own) <= 8 && own[0] != '$' && strcmp(own, "'MARKER'") != 0)
-        strcpy(out, own);
-    else
-        snprintf(out, NAME_SIZE, "%c%07d", prefix, k);
-}
+using ovx::mps_name;
 
 // Name of row i as written; row 0 is the objective row.
 const char *row_name(const MpsWriter &w, int i) {
@@ -307,7 +300,7 @@ const char *row_name(const MpsWriter &w, int i) {
 }
 
 void col_name(const MpsWriter &w, int j, char out[NAME_SIZE]) {
-    pick_name(w.orig ? lpx_get_col_name(w.lp, j) : nullptr, 'C', j, out);
+    mps_name(w.orig ? lpx_get_col_name(w.lp, j) : nullptr, 'C', j, out);
 }
 
 // Names the rows once: the problem's own names with LPX_K_MPSORIG where they
@@ -315,14 +308,13 @@ void col_name(const MpsWriter &w, int j, char out[NAME_SIZE]) {
 void name_rows(MpsWriter &w) {
     w.row_names.reset((1 + w.m) * NAME_SIZE);
     for (int i = 1; i <= w.m; i++)
-        pick_name(w.orig ? lpx_get_row_name(w.lp, i) : nullptr, 'R', i,
-                  &w.row_names[i * NAME_SIZE]);
+        mps_name(w.orig ? lpx_get_row_name(w.lp, i) : nullptr, 'R', i, &w.row_names[i * NAME_SIZE]);
     char *obj = &w.row_names[0];
-    pick_name(w.orig ? lpx_get_obj_name(w.lp) : nullptr, 'R', 0, obj);
+    mps_name(w.orig ? lpx_get_obj_name(w.lp) : nullptr, 'R', 0, obj);
     // The objective row must not take the name of another row.
     for (int i = 1; i <= w.m; i++)
         if (w.obj_row && strcmp(row_name(w, i), obj) == 0) {
-            pick_name(nullptr, 'R', 0, obj);
+            mps_name(nullptr, 'R', 0, obj);
             break;
         }
 }

@@ -4,25 +4,24 @@
 #include "ovxcore.h"
 #include "ovxavl.h"
 #include "ovxmps.h"
+#include "io/ovxcard.h"
 
 #include <errno.h>
-#include <stdarg.h>
 #include <string.h>
 
 #include <initializer_list>
 
 namespace {
 
-constexpr int CARD_LEN = 80;
 constexpr const char *MARKER = "'MARKER'";
 
-struct Reader {
-    const char *fname;
-    FILE *fp = nullptr;
-    int count = 0;            // cards read so far, comment cards included
-    char card[CARD_LEN + 1];  // the current card, padded with blanks
-    char f1[3], f2[9], f3[9]; // the six fields of a data card, blanks removed
-    char f4[13], f5[9], f6[13];
+using ovx::card_fail;
+using ovx::is_indicator;
+using ovx::read_card;
+using ovx::split_card;
+using ovx::take_field;
+
+struct Reader : ovx::CardReader {
     MpsData *mps = nullptr;
     // name dictionaries: node key = name, type = ordinal, link = record
     AVLTREE *rows = nullptr, *cols = nullptr, *rhs = nullptr, *rng = nullptr, *bnd = nullptr;
@@ -30,91 +29,6 @@ struct Reader {
     int nnz = 0;             // column elements read
     int n_quad = 0;
 };
-
-// Prints "file:card: <message>"; always returns false so that callers can
-// write `return fail(...)`.
-bool fail(Reader &r, const char *fmt, ...) __attribute__((format(printf, 2, 3)));
-bool fail(Reader &r, const char *fmt, ...) {
-    char msg[256];
-    va_list arg;
-    va_start(arg, fmt);
-    vsnprintf(msg, sizeof(msg), fmt, arg);
-    va_end(arg);
-    lib_print("%s:%d: %s", r.fname, r.count, msg);
-    return false;
-}
-
-// Reads the next card that is not a comment into r.card.
-bool read_card(Reader &r) {
-    for (;;) {
-        r.count++;
-        memset(r.card, ' ', CARD_LEN);
-        r.card[CARD_LEN] = '\0';
-        int len = 0;
-        for (;;) {
-            int c = getc_unlocked(r.fp);
-            if (c == EOF) {
-                if (ferror(r.fp)) return fail(r, "read error - %s", strerror(errno));
-                return fail(r, len == 0 ? "unexpected eof" : "missing final LF");
-            }
-            if (c == '\r') continue;
-            if (c == '\n') break;
-            if (c < 0x20 || c == 0x7F) return fail(r, "invalid control character 0x%02X", c);
-            if (len == CARD_LEN) return fail(r, "card image too long");
-            r.card[len++] = (char)c;
-        }
-        if (r.card[0] != '*') return true;
-    }
-}
-
-// Whether the card is the indicator `keyword`: the keyword from column 1,
-// followed by a blank.
-bool is_indicator(const Reader &r, const char *keyword) {
-    size_t len = strlen(keyword);
-    return strncmp(r.card, keyword, len) == 0 && r.card[len] == ' ';
-}
-
-// Columns first..last (1-based) are all blank.
-bool gap_blank(const Reader &r, int first, int last) {
-    for (int k = first; k <= last; k++)
-        if (r.card[k - 1] != ' ') return false;
-    return true;
-}
-
-// Copies columns first..first+width-1 into dst and removes the blanks.
-void take_field(const Reader &r, char *dst, int first, int width) {
-    memcpy(dst, r.card + first - 1, width);
-    dst[width] = '\0';
-    lib_strspx(dst);
-}
-
-// Columns of the six fields of a data card, and of the gap after each.
-struct FieldSpec {
-    int first, width;        // columns of the field
-    int gap_first, gap_last; // columns that must be blank after it
-    bool comment;            // a '$' at its start ends the card
-};
-constexpr FieldSpec FIELDS[6] = {
-    {2, 2, 4, 4, false},     {5, 8, 13, 14, false}, {15, 8, 23, 24, true},
-    {25, 12, 37, 39, false}, {40, 8, 48, 49, true}, {50, 12, 62, 71, false},
-};
-
-// Cuts a data card into its six fields, honouring in-line '$' comments.
-bool split_card(Reader &r) {
-    char *field[6] = {r.f1, r.f2, r.f3, r.f4, r.f5, r.f6};
-    for (char *f : field) f[0] = '\0';
-    if (!gap_blank(r, 1, 1)) return fail(r, "invalid data card");
-    for (int k = 0; k < 6; k++) {
-        const FieldSpec &spec = FIELDS[k];
-        take_field(r, field[k], spec.first, spec.width);
-        if (spec.comment && field[k][0] == '$') {
-            field[k][0] = '\0';
-            return true;
-        }
-        if (!gap_blank(r, spec.gap_first, spec.gap_last)) return fail(r, "invalid data card");
-    }
-    return true;
-}
 
 // Reads the next card; `data` tells whether it is a data card (split into
 // fields) or an indicator card that ends the current section.
@@ -144,7 +58,7 @@ AVLNODE *add_name(AVLTREE *dict, const char *name, void *record) {
 }
 
 bool parse_value(Reader &r, const char *text, double &val) {
-    if (lib_str2dbl(text, &val) != 0) return fail(r, "invalid value `%s'", text);
+    if (lib_str2dbl(text, &val) != 0) return card_fail(r, "invalid value `%s'", text);
     return true;
 }
 
@@ -153,15 +67,15 @@ bool read_rows(Reader &r) {
         bool data;
         if (!next_data_card(r, data)) return false;
         if (!data) return true;
-        if (strcmp(r.f3, MARKER) == 0) return fail(r, "invalid use of marker in ROWS section");
-        if (r.f1[0] == '\0') return fail(r, "missing row type in field 1");
+        if (strcmp(r.f3, MARKER) == 0) return card_fail(r, "invalid use of marker in ROWS section");
+        if (r.f1[0] == '\0') return card_fail(r, "missing row type in field 1");
         if (r.f1[1] != '\0' || strchr("NGLE", r.f1[0]) == nullptr)
-            return fail(r, "unknown row type `%s' in field 1", r.f1);
-        if (r.f2[0] == '\0') return fail(r, "missing row name in field 2");
+            return card_fail(r, "unknown row type `%s' in field 1", r.f1);
+        if (r.f2[0] == '\0') return card_fail(r, "missing row name in field 2");
         if (r.f3[0] != '\0' || r.f4[0] != '\0' || r.f5[0] != '\0' || r.f6[0] != '\0')
-            return fail(r, "invalid data in fields 3-6");
+            return card_fail(r, "invalid data in fields 3-6");
         if (avl_find_by_key(r.rows, r.f2) != nullptr)
-            return fail(r, "row `%s' multiply specified", r.f2);
+            return card_fail(r, "row `%s' multiply specified", r.f2);
         MpsRow *row = new_record<MpsRow>(r);
         row->name = pool_text(r, r.f2);
         row->type[0] = r.f1[0];
@@ -181,7 +95,7 @@ struct VectorSection {
 bool add_element(Reader &r, const VectorSection &s, MpsVector *v, int ordinal, const char *row,
                  const char *value) {
     AVLNODE *node = avl_find_by_key(r.rows, row);
-    if (node == nullptr) return fail(r, "row `%s' not found", row);
+    if (node == nullptr) return card_fail(r, "row `%s' not found", row);
     double val;
     if (!parse_value(r, value, val)) return false;
     int i = node->type;
@@ -191,7 +105,7 @@ bool add_element(Reader &r, const VectorSection &s, MpsVector *v, int ordinal, c
         // the constraint matrix.
         if (val != 0.0) {
             if (r.last_col[i] == ordinal)
-                return fail(r, "row `%s' multiply specified in column `%s'", row, v->name);
+                return card_fail(r, "row `%s' multiply specified in column `%s'", row, v->name);
             r.last_col[i] = ordinal;
         }
     }
@@ -219,19 +133,19 @@ bool read_vectors(Reader &r, const VectorSection &s) {
                 return false;
             }
             if (r.f1[0] != '\0' || r.f4[0] != '\0' || r.f6[0] != '\0')
-                return fail(r, "invalid data in fields 1, 4, or 6");
-            if (r.f2[0] == '\0') return fail(r, "missing marker name in field 2");
+                return card_fail(r, "invalid data in fields 1, 4, or 6");
+            if (r.f2[0] == '\0') return card_fail(r, "missing marker name in field 2");
             if (strcmp(r.f5, "'INTORG'") == 0)
                 flag = 1;
             else if (strcmp(r.f5, "'INTEND'") == 0)
                 flag = 0;
             else
-                return fail(r, "unknown marker in field 5");
+                return card_fail(r, "unknown marker in field 5");
             continue;
         }
-        if (r.f1[0] != '\0') return fail(r, "invalid data in field 1");
+        if (r.f1[0] != '\0') return card_fail(r, "invalid data in field 1");
         if (r.f2[0] == '\0') strcpy(r.f2, current);
-        if (r.f2[0] == '\0') return fail(r, "missing column name in field 2");
+        if (r.f2[0] == '\0') return card_fail(r, "missing column name in field 2");
         strcpy(current, r.f2);
         AVLNODE *node = avl_find_by_key(s.dict, r.f2);
         MpsVector *v;
@@ -246,13 +160,13 @@ bool read_vectors(Reader &r, const VectorSection &s) {
             v = static_cast<MpsVector *>(node->link);
         }
         v->flag = flag;
-        if (v != last) return fail(r, "%s `%s' multiply specified", s.what, r.f2);
-        if (r.f3[0] == '\0') return fail(r, "missing row name in field 3");
-        if (r.f4[0] == '\0') return fail(r, "missing value in field 4");
+        if (v != last) return card_fail(r, "%s `%s' multiply specified", s.what, r.f2);
+        if (r.f3[0] == '\0') return card_fail(r, "missing row name in field 3");
+        if (r.f4[0] == '\0') return card_fail(r, "missing value in field 4");
         if (!add_element(r, s, v, node->type, r.f3, r.f4)) return false;
         if (r.f5[0] == '\0' && r.f6[0] == '\0') continue;
-        if (r.f5[0] == '\0') return fail(r, "missing row name in field 5");
-        if (r.f6[0] == '\0') return fail(r, "missing value in filed 6");
+        if (r.f5[0] == '\0') return card_fail(r, "missing row name in field 5");
+        if (r.f6[0] == '\0') return card_fail(r, "missing value in filed 6");
         if (!add_element(r, s, v, node->type, r.f5, r.f6)) return false;
     }
 }
@@ -265,17 +179,18 @@ bool read_bounds(Reader &r) {
         bool data;
         if (!next_data_card(r, data)) return false;
         if (!data) return true;
-        if (strcmp(r.f3, MARKER) == 0) return fail(r, "invalid use of marker in BOUNDS section");
-        if (r.f1[0] == '\0') return fail(r, "missing bound type in field 1");
+        if (strcmp(r.f3, MARKER) == 0)
+            return card_fail(r, "invalid use of marker in BOUNDS section");
+        if (r.f1[0] == '\0') return card_fail(r, "missing bound type in field 1");
         int t = 0;
         while (t < 8 && strcmp(r.f1, types[t]) != 0) t++;
-        if (t == 8) return fail(r, "unknown bound type `%s' in field 1", r.f1);
+        if (t == 8) return card_fail(r, "unknown bound type `%s' in field 1", r.f1);
         if (r.f2[0] == '\0') strcpy(r.f2, current);
         strcpy(current, r.f2);
-        if (r.f3[0] == '\0') return fail(r, "missing column name in field 3");
+        if (r.f3[0] == '\0') return card_fail(r, "missing column name in field 3");
         bool needs_value = t <= 2 || t == 6; // LO, UP, FX, UI
-        if (needs_value && r.f4[0] == '\0') return fail(r, "missing value in field 4");
-        if (r.f5[0] != '\0' && r.f6[0] != '\0') return fail(r, "invalid data in field 5-6");
+        if (needs_value && r.f4[0] == '\0') return card_fail(r, "missing value in field 4");
+        if (r.f5[0] != '\0' && r.f6[0] != '\0') return card_fail(r, "invalid data in field 5-6");
         AVLNODE *node = avl_find_by_key(r.bnd, r.f2);
         MpsBoundVector *v;
         if (node == nullptr) {
@@ -287,9 +202,9 @@ bool read_bounds(Reader &r) {
         } else {
             v = static_cast<MpsBoundVector *>(node->link);
         }
-        if (v != last) return fail(r, "bound vector `%s' multiply specified", r.f2);
+        if (v != last) return card_fail(r, "bound vector `%s' multiply specified", r.f2);
         AVLNODE *col = avl_find_by_key(r.cols, r.f3);
-        if (col == nullptr) return fail(r, "column `%s' not found", r.f3);
+        if (col == nullptr) return card_fail(r, "column `%s' not found", r.f3);
         double val = 0.0;
         if (r.f4[0] != '\0' && !parse_value(r, r.f4, val)) return false;
         MpsBoundElem *e = new_record<MpsBoundElem>(r);
@@ -306,16 +221,17 @@ bool read_quadobj(Reader &r) {
         bool data;
         if (!next_data_card(r, data)) return false;
         if (!data) return true;
-        if (strcmp(r.f3, MARKER) == 0) return fail(r, "invalid use of marker on QUADOBJ section");
+        if (strcmp(r.f3, MARKER) == 0)
+            return card_fail(r, "invalid use of marker on QUADOBJ section");
         if (r.f1[0] != '\0' || r.f5[0] != '\0' || r.f6[0] != '\0')
-            return fail(r, "invalid data in fields 1, 5, or 6");
-        if (r.f2[0] == '\0') return fail(r, "missing first column name in field 2");
-        if (r.f3[0] == '\0') return fail(r, "missing second column name in field 3");
-        if (r.f4[0] == '\0') return fail(r, "missing value in field 4");
+            return card_fail(r, "invalid data in fields 1, 5, or 6");
+        if (r.f2[0] == '\0') return card_fail(r, "missing first column name in field 2");
+        if (r.f3[0] == '\0') return card_fail(r, "missing second column name in field 3");
+        if (r.f4[0] == '\0') return card_fail(r, "missing value in field 4");
         AVLNODE *c1 = avl_find_by_key(r.cols, r.f2);
-        if (c1 == nullptr) return fail(r, "column `%s' not found", r.f2);
+        if (c1 == nullptr) return card_fail(r, "column `%s' not found", r.f2);
         AVLNODE *c2 = avl_find_by_key(r.cols, r.f3);
-        if (c2 == nullptr) return fail(r, "column `%s' not found", r.f3);
+        if (c2 == nullptr) return card_fail(r, "column `%s' not found", r.f3);
         double val;
         if (!parse_value(r, r.f4, val)) return false;
         MpsQuadElem *e = new_record<MpsQuadElem>(r);
@@ -390,18 +306,18 @@ void release_reader(Reader &r) {
 bool read_sections(Reader &r) {
     MpsData *mps = r.mps;
     if (!read_card(r)) return false;
-    if (!is_indicator(r, "NAME")) return fail(r, "NAME indicator card missing");
+    if (!is_indicator(r, "NAME")) return card_fail(r, "NAME indicator card missing");
     char name[9];
     take_field(r, name, 15, 8);
     mps->name = pool_text(r, name[0] == '\0' ? "UNKNOWN" : name);
     lib_print("load_mps: name `%s'", mps->name);
 
     if (!read_card(r)) return false;
-    if (!is_indicator(r, "ROWS")) return fail(r, "ROWS indicator card missing");
+    if (!is_indicator(r, "ROWS")) return card_fail(r, "ROWS indicator card missing");
     if (!read_rows(r)) return false;
     lib_print("load_mps: %d rows", r.rows->size);
 
-    if (!is_indicator(r, "COLUMNS")) return fail(r, "COLUMNS indicator card missing");
+    if (!is_indicator(r, "COLUMNS")) return card_fail(r, "COLUMNS indicator card missing");
     r.last_col = ovx::alloc_array<int>(1 + r.rows->size);
     for (int i = 0; i <= r.rows->size; i++) r.last_col[i] = 0;
     if (!read_vectors(r, {r.cols, "column", true})) return false;
@@ -419,7 +335,7 @@ bool read_sections(Reader &r) {
         if (!read_quadobj(r)) return false;
         lib_print("load_mps: %d quadratic form elements", r.n_quad);
     }
-    if (!is_indicator(r, "ENDATA")) return fail(r, "invalid indicator card");
+    if (!is_indicator(r, "ENDATA")) return card_fail(r, "invalid indicator card");
     lib_print("load_mps: %d cards were read", r.count);
     return true;
 }

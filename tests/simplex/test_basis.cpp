@@ -28,18 +28,7 @@ LPX *make_prob(int m, int n, const std::vector<int> &rn, const std::vector<int> 
 }
 
 std::vector<int> statuses(LPX *lp) {
-    std::vector<int> s;
-    for (int i = 1; i <= lpx_get_num_rows(lp); i++) {
-        int tagx;
-        lpx_get_row_info(lp, i, &tagx, nullptr, nullptr);
-        s.push_back(tagx);
-    }
-    for (int j = 1; j <= lpx_get_num_cols(lp); j++) {
-        int tagx;
-        lpx_get_col_info(lp, j, &tagx, nullptr, nullptr);
-        s.push_back(tagx);
-    }
-    return s;
+    return ovxtest::basis_statuses(lp);
 }
 
 void expect_undefined(LPX *lp) {
