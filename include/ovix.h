@@ -19,5 +19,6 @@
 #include "ovxspx.h"
 #include "ovxtab.h"
 #include "ovxmat.h"
+#include "ovxchol.h"
 
 #endif

@@ -83,7 +83,8 @@ OVX_API MAT *delete_lines(MAT *A, const int rs[], const int cs[]);
  * dimensions.  Returns B. */
 OVX_API MAT *copy_mat(MAT *B, MAT *A);
 
-/* Number of elements of A (k = 0), of row k (k > 0) or of column -k (k < 0). */
+/* Number of elements of A (k = 0), of row k (k > 0) or of column -k (k < 0);
+ * INT_MAX for a count beyond it. */
 OVX_API int count_nz(MAT *A, int k);
 
 /* B := A[i1..i2, j1..j2]; B must be (i2-i1+1) x (j2-j1+1) and not A.

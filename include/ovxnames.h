@@ -310,6 +310,24 @@
 #define test_mat_d ovx_test_mat_d
 #define test_mat_e ovx_test_mat_e
 
+/* ---- interior point: ordering and Cholesky factorization (ovxchol.h) ---- */
+#define min_deg ovx_min_deg
+#define genqmd ovx_genqmd
+#define qmdrch ovx_qmdrch
+#define qmdqt ovx_qmdqt
+#define qmdupd ovx_qmdupd
+#define qmdmrg ovx_qmdmrg
+#define chol_symb ovx_chol_symb
+#define chol_numb ovx_chol_numb
+#define create_chol ovx_create_chol
+#define decomp_chol ovx_decomp_chol
+#define solve_chol ovx_solve_chol
+#define delete_chol ovx_delete_chol
+#define create_adat ovx_create_adat
+#define decomp_adat ovx_decomp_adat
+#define solve_adat ovx_solve_adat
+#define delete_adat ovx_delete_adat
+
 /* ---- interior point (ovxipm.h) ---- */
 
 /* (end of interior point) */

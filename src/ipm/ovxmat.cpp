@@ -350,7 +350,8 @@ MAT *copy_mat(MAT *B, MAT *A) {
 }
 
 int count_nz(MAT *A, int k) {
-    int count = 0;
+    // counted in 64 bits; a count beyond int saturates
+    long long count = 0;
     if (k == 0) {
         for (int i = 1; i <= A->m; i++)
             for (ELEM *e = A->row[i]; e != nullptr; e = e->row) count++;
@@ -361,7 +362,7 @@ int count_nz(MAT *A, int k) {
         if (-k > A->n) lib_fault("count_nz: invalid column number");
         for (ELEM *e = A->col[-k]; e != nullptr; e = e->col) count++;
     }
-    return count;
+    return count < INT_MAX ? (int)count : INT_MAX;
 }
 
 MAT *submatrix(MAT *B, MAT *A, int i1, int i2, int j1, int j2) {

@@ -1,0 +1,181 @@
+// ovxchol -- sparse Cholesky factorization S = U'U: symbolic and numeric
+// factors, the CHOL record with its ordering, and the ADAT record for
+// S = A*D*A'.
+
+#include "ovxcore.h"
+#include "ovxchol.h"
+
+#include <float.h>
+#include <math.h>
+#include <string.h>
+
+using ovx::TempArray;
+
+namespace {
+
+// Work array `given`, or one owned by `own` when it is null.
+template <typename T>
+T *work_or(T *given, TempArray<T> &own, int n) {
+    if (given != nullptr) return given;
+    own.reset(n);
+    return own;
+}
+
+} // namespace
+
+void chol_symb(MAT *S, MAT *U, int head[], int next[], char ind[]) {
+    const int n = S->m;
+    if (!(S->n == n && U->m == n && U->n == n)) lib_fault("chol_symb: inconsistent dimension");
+    if (U != S) copy_mat(U, S);
+    TempArray<int> own_head, own_next;
+    TempArray<char> own_ind;
+    head = work_or(head, own_head, 1 + n);
+    next = work_or(next, own_next, 1 + n);
+    ind = work_or(ind, own_ind, 1 + n);
+    for (int i = 1; i <= n; i++) {
+        bool diag = false;
+        for (ELEM *e = U->row[i]; e != nullptr; e = e->row) {
+            if (e->i > e->j) lib_fault("chol_symb: input matrix is not upper triangular");
+            e->val = 1.0;
+            diag |= e->j == i;
+        }
+        if (!diag) new_elem(U, i, i, 0.0);
+    }
+    for (int k = 1; k <= n; k++) head[k] = next[k] = 0, ind[k] = 0;
+    // row k of U: row k of S merged with the rows i whose first
+    // off-diagonal element is in column k
+    for (int k = 1; k <= n; k++) {
+        for (ELEM *e = U->row[k]; e != nullptr; e = e->row) ind[e->j] = 1;
+        for (int i = head[k]; i != 0; i = next[i]) {
+            xassert(i < k);
+            for (ELEM *e = U->row[i]; e != nullptr; e = e->row)
+                if (e->j != i && !ind[e->j]) {
+                    new_elem(U, k, e->j, -1.0);
+                    ind[e->j] = 1;
+                }
+        }
+        int t = n + 1;
+        for (ELEM *e = U->row[k]; e != nullptr; e = e->row) {
+            ind[e->j] = 0;
+            if (e->j != k && e->j < t) t = e->j;
+        }
+        if (t <= n) {
+            next[k] = head[t];
+            head[t] = k;
+        }
+    }
+}
+
+int chol_numb(MAT *S, MAT *U, ELEM *head[], double work[]) {
+    if (S == U) lib_fault("chol_numb: invalid specification of resultant matrix");
+    const int n = S->m;
+    if (!(S->n == n && U->m == n && U->n == n)) lib_fault("chol_numb: inconsistent dimension");
+    TempArray<ELEM *> own_head;
+    TempArray<double> own_work;
+    head = work_or(head, own_head, 1 + n);
+    work = work_or(work, own_work, 1 + n);
+    for (int k = 1; k <= n; k++) head[k] = nullptr, work[k] = 0.0;
+    sort_mat(U);
+    double eps = DBL_EPSILON;
+    for (int i = 1; i <= n; i++)
+        for (ELEM *e = S->row[i]; e != nullptr; e = e->row)
+            if (e->j == i && eps < fabs(e->val)) eps = fabs(e->val);
+    const double tiny = eps * (DBL_EPSILON * DBL_EPSILON);
+    const double huge = 0.1 * DBL_MAX;
+    int count = 0;
+    for (int k = 1; k <= n; k++) {
+        for (ELEM *e = S->row[k]; e != nullptr; e = e->row) work[e->j] += e->val;
+        // subtract the rows i < k that have an element in column k (the
+        // column is sorted, so they come in increasing i); head[i] is that
+        // element
+        for (ELEM *c = U->col[k]; c != nullptr && c->i < k; c = c->col) {
+            ELEM *h = head[c->i];
+            xassert(h == c);
+            const double uik = h->val;
+            for (ELEM *e = h; e != nullptr; e = e->row) work[e->j] -= uik * e->val;
+            head[c->i] = h->row;
+        }
+        // a tiny, zero, negative or NaN pivot is replaced by a huge one,
+        // and so is the diagonal value it stands for
+        double pivot = work[k];
+        if (!(pivot >= tiny)) {
+            pivot = work[k] = huge;
+            count++;
+        }
+        const double r = sqrt(pivot);
+        ELEM *d = U->row[k];
+        xassert(d != nullptr && d->j == k);
+        for (ELEM *e = d; e != nullptr; e = e->row) {
+            e->val = work[e->j] / r;
+            work[e->j] = 0.0;
+        }
+        head[k] = d->row;
+    }
+    return count;
+}
+
+// ---- the factorization record ----
+
+CHOL *create_chol(MAT *S) {
+    if (S->m != S->n) lib_fault("create_chol: invalid matrix");
+    CHOL *chol = static_cast<CHOL *>(lib_umalloc((int)sizeof(CHOL)));
+    chol->n = S->m;
+    chol->P = create_per(chol->n);
+    chol->U = create_mat(chol->n, chol->n);
+    chol->sing = -1;
+    min_deg(S, chol->P);
+    per_sym(chol->P, S, nullptr);
+    chol_symb(S, chol->U, nullptr, nullptr, nullptr);
+    inv_per(chol->P);
+    per_sym(chol->P, S, nullptr);
+    inv_per(chol->P);
+    return chol;
+}
+
+void decomp_chol(CHOL *chol, MAT *S) {
+    per_sym(chol->P, S, nullptr);
+    chol->sing = chol_numb(S, chol->U, nullptr, nullptr);
+    inv_per(chol->P);
+    per_sym(chol->P, S, nullptr);
+    inv_per(chol->P);
+}
+
+void solve_chol(CHOL *chol, double x[], double work[]) {
+    TempArray<double> own;
+    work = work_or(work, own, 1 + chol->n);
+    per_vec(work, chol->P, x);
+    ut_solve(chol->U, work);
+    u_solve(chol->U, work);
+    iper_vec(x, chol->P, work);
+}
+
+void delete_chol(CHOL *chol) {
+    delete_per(chol->P);
+    delete_mat(chol->U);
+    lib_ufree(chol);
+}
+
+ADAT *create_adat(MAT *A) {
+    ADAT *adat = static_cast<ADAT *>(lib_umalloc((int)sizeof(ADAT)));
+    adat->m = A->m;
+    adat->n = A->n;
+    adat->S = create_mat(A->m, A->m);
+    aat_symb(adat->S, A, nullptr);
+    adat->chol = create_chol(adat->S);
+    return adat;
+}
+
+void decomp_adat(ADAT *adat, MAT *A, const double D[]) {
+    aat_numb(adat->S, A, D, nullptr);
+    decomp_chol(adat->chol, adat->S);
+}
+
+void solve_adat(ADAT *adat, double x[], double work[]) {
+    solve_chol(adat->chol, x, work);
+}
+
+void delete_adat(ADAT *adat) {
+    delete_mat(adat->S);
+    delete_chol(adat->chol);
+    lib_ufree(adat);
+}
