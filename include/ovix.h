@@ -20,5 +20,6 @@
 #include "ovxtab.h"
 #include "ovxmat.h"
 #include "ovxchol.h"
+#include "ovxipm.h"
 
 #endif

@@ -329,6 +329,8 @@
 #define delete_adat ovx_delete_adat
 
 /* ---- interior point (ovxipm.h) ---- */
+#define ipm1 ovx_ipm1
+#define lpx_interior ovx_lpx_interior
 
 /* (end of interior point) */
 
