@@ -351,6 +351,8 @@
 #define lpx_print_sol ovx_lpx_print_sol
 #define lpx_print_ips ovx_lpx_print_ips
 #define lpx_print_mip ovx_lpx_print_mip
+#define lpx_eval_range ovx_lpx_eval_range
+#define lpx_print_sens_bnds ovx_lpx_print_sens_bnds
 
 /* (end of reports) */
 

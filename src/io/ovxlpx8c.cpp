@@ -4,17 +4,14 @@
 #include "ovxcore.h"
 #include "ovxkkt.h"
 #include "ovxrpt.h"
+#include "ovxrpti.h"
 
-#include <errno.h>
 #include <stdio.h>
 #include <string.h>
 
-namespace {
+using namespace ovx::rpt;
 
-// The messages of one report: progress line, cannot create, write error.
-struct ReportMsgs {
-    const char *progress, *create_failed, *write_failed;
-};
+namespace {
 
 constexpr ReportMsgs prob_msgs = {"lpx_write_prob: writing problem data to `%s'...",
                                   "lpx_write_prob: unable to create `%s' - %s",
@@ -28,27 +25,6 @@ constexpr ReportMsgs ips_msgs = {"lpx_print_ips: writing LP problem solution to 
 constexpr ReportMsgs mip_msgs = {"lpx_print_mip: writing MIP problem solution to `%s'...",
                                  "lpx_print_mip: can't create `%s' - %s",
                                  "lpx_print_mip: can't write to `%s' - %s"};
-
-// Prints the progress line and creates the file; null (after the message)
-// when it cannot be created.
-FILE *open_report(const ReportMsgs &msgs, const char *fname) {
-    lib_print(msgs.progress, fname);
-    FILE *fp = lib_ufopen(fname, "w");
-    if (fp == nullptr) lib_print(msgs.create_failed, fname, strerror(errno));
-    return fp;
-}
-
-// Flushes and closes the report; 1 when the stream reports an error.
-int close_report(const ReportMsgs &msgs, const char *fname, FILE *fp) {
-    fflush(fp);
-    int ret = 0;
-    if (ferror(fp)) {
-        lib_print(msgs.write_failed, fname, strerror(errno));
-        ret = 1;
-    }
-    lib_ufclose(fp);
-    return ret;
-}
 
 // The getters of one side of the problem: rows or columns.
 struct Side {
@@ -91,21 +67,6 @@ const Side cols = {true,
                    lpx_get_ips_col,
                    lpx_get_mip_col};
 const Side *const sides[2] = {&rows, &cols};
-
-// Runs one read of solution values with the rounding option on, so that
-// values within tolerance of zero read as exact zeros, and restores it.
-template <typename Read>
-auto rounded(LPX *lp, Read read) {
-    int save = lpx_get_int_parm(lp, LPX_K_ROUND);
-    lpx_set_int_parm(lp, LPX_K_ROUND, 1);
-    auto value = read();
-    lpx_set_int_parm(lp, LPX_K_ROUND, save);
-    return value;
-}
-
-inline const char *or_empty(const char *s) {
-    return s == nullptr ? "" : s;
-}
 
 /* ---- problem report ---- */
 
@@ -163,37 +124,11 @@ void write_prob_item(FILE *fp, LPX *lp, const Side &side, const Side &other, int
 
 /* ---- solution reports ---- */
 
-// Word of a code among consecutive codes first, first+1, ...
-template <int N>
-const char *code_word(int code, int first, const char *const (&words)[N], const char *other) {
-    return first <= code && code < first + N ? words[code - first] : other;
-}
-
-// Status words of the three solution reports, from LPX_OPT, LPX_T_UNDEF and
+// Status words of the interior-point and MIP reports, from LPX_T_UNDEF and
 // LPX_I_UNDEF on.
-constexpr const char *sol_words[] = {
-    "OPTIMAL",   "FEASIBLE", "INFEASIBLE (INTERMEDIATE)", "INFEASIBLE (FINAL)",
-    "UNBOUNDED", "UNDEFINED"};
 constexpr const char *ips_words[] = {"INTERIOR UNDEFINED", "INTERIOR OPTIMAL"};
 constexpr const char *mip_words[] = {"INTEGER UNDEFINED", "INTEGER OPTIMAL", "INTEGER NON-OPTIMAL",
                                      "INTEGER EMPTY"};
-// Basis status texts, from LPX_BS on.
-constexpr const char *stat_words[] = {"B ", "NL", "NU", "NF", "NS"};
-
-// Header lines up to the status; the MIP report counts integer and binary
-// columns.
-void write_sol_header(FILE *fp, LPX *lp, const char *status, bool mip) {
-    fprintf(fp, "%-12s%s\n", "Problem:", or_empty(lpx_get_prob_name(lp)));
-    fprintf(fp, "%-12s%d\n", "Rows:", lpx_get_num_rows(lp));
-    if (mip)
-        fprintf(fp, "%-12s%d (%d integer, %d binary)\n", "Columns:", lpx_get_num_cols(lp),
-                lpx_get_num_int(lp), lpx_get_num_bin(lp));
-    else
-        fprintf(fp, "%-12s%d\n", "Columns:", lpx_get_num_cols(lp));
-    fprintf(fp, "%-12s%d\n", "Non-zeros:", lpx_get_num_nz(lp));
-    fprintf(fp, "%-12s%s\n", "Status:", status);
-}
-
 // Start of the objective line, up to and including " = " after a name.
 void write_obj_label(FILE *fp, LPX *lp) {
     const char *name = lpx_get_obj_name(lp);
@@ -204,15 +139,9 @@ inline const char *dir_word(LPX *lp) {
     return lpx_get_obj_dir(lp) == LPX_MIN ? "(MINimum)" : "(MAXimum)";
 }
 
-// Number and name of a table line; a name longer than 12 characters gets a
-// line of its own and the rest continues aligned below.
+// Number and name of a table line.
 void write_line_start(FILE *fp, LPX *lp, const Side &side, int k) {
-    const char *name = or_empty(side.name(lp, k));
-    fprintf(fp, "%6d ", k);
-    if (strlen(name) <= 12)
-        fprintf(fp, "%-12s ", name);
-    else
-        fprintf(fp, "%s\n%20s", name, "");
+    ovx::rpt::write_line_start(fp, k, side.name(lp, k));
 }
 
 // Lower and upper bound columns of the basic and interior-point tables.

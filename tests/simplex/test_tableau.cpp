@@ -531,10 +531,7 @@ TEST(Tableau, ObjectiveChangeEstimatesBoundTheTrueChange) {
         for (int k = 1; k <= tr.m + tr.n; k++) {
             int tag;
             double vx;
-            if (k <= tr.m)
-                lpx_get_row_info(lp, k, &tag, &vx, nullptr);
-            else
-                lpx_get_col_info(lp, k - tr.m, &tag, &vx, nullptr);
+            spxtest::var_info(lp, k, &tag, &vx, nullptr);
             if (tag != LPX_BS) continue;
             for (double step : {0.5, 3.0}) {
                 double dn, up;

@@ -45,6 +45,15 @@ inline LpDef random_lp(std::mt19937 &rng, int dir) {
     return d;
 }
 
+// Status, value and dual value of variable k (row k or column k - m).
+inline void var_info(LPX *lp, int k, int *tag, double *vx, double *dx) {
+    int m = lpx_get_num_rows(lp);
+    if (k <= m)
+        lpx_get_row_info(lp, k, tag, vx, dx);
+    else
+        lpx_get_col_info(lp, k - m, tag, vx, dx);
+}
+
 // Solves B*X = R densely (B square, by Gaussian elimination with partial
 // pivoting); R holds the right-hand sides as columns and becomes X.
 inline void dense_solve(std::vector<std::vector<double>> B, std::vector<std::vector<double>> &R) {
@@ -92,10 +101,7 @@ inline DenseTable dense_table(LPX *lp, const LpDef &d) {
     DenseTable t;
     for (int k = 1; k <= m + n; k++) {
         int tag;
-        if (k <= m)
-            lpx_get_row_info(lp, k, &tag, nullptr, nullptr);
-        else
-            lpx_get_col_info(lp, k - m, &tag, nullptr, nullptr);
+        var_info(lp, k, &tag, nullptr, nullptr);
         auto &list = tag == LPX_BS ? t.basic : t.nonbasic;
         (tag == LPX_BS ? t.bpos : t.npos)[k] = (int)list.size();
         list.push_back(k);
