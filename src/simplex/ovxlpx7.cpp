@@ -6,6 +6,7 @@
 #include "ovxkkt.h"
 #include "ovxspm.h"
 #include "ovxspx.h"
+#include "ovxspxi.h"
 
 #include <math.h>
 
@@ -42,7 +43,9 @@ void eval_solution(LPX *lp, double x[], double d[]) {
     }
     for (int j = 1; j <= n; j++) {
         int k = lp->indx[m + j];
-        x[k] = spx_eval_xn_j(lp, j);
+        // from the status: the positions are valid with the factorization
+        // gone too, as after presolving
+        x[k] = ovx::nonbasic_value(lp, k);
         d[k] = lp->cbar[j];
     }
 }

@@ -99,18 +99,7 @@ double spx_eval_xn_j(LPX *lp, int j) {
     int m = lp->m, n = lp->n;
     check_basis(lp);
     xassert(1 <= j && j <= n);
-    int k = lp->indx[m + j];
-    switch (lp->tagx[k]) {
-    case LPX_NL:
-    case LPX_NS:
-        return lp->lb[k];
-    case LPX_NU:
-        return lp->ub[k];
-    case LPX_NF:
-        return 0.0;
-    default:
-        lib_insist("tagx != tagx", OVX_FILE, __LINE__);
-    }
+    return ovx::nonbasic_value(lp, lp->indx[m + j]);
 }
 
 void spx_eval_bbar(LPX *lp) {

@@ -3,9 +3,25 @@
 #ifndef OVXSPXI_H
 #define OVXSPXI_H
 
+#include "ovxcore.h"
 #include "ovxspx.h"
 
 namespace ovx {
+
+/* Value of the non-basic variable k from its status. */
+inline double nonbasic_value(const LPX *lp, int k) {
+    switch (lp->tagx[k]) {
+    case LPX_NL:
+    case LPX_NS:
+        return lp->lb[k];
+    case LPX_NU:
+        return lp->ub[k];
+    case LPX_NF:
+        return 0.0;
+    default:
+        lib_insist("tagx != tagx", OVX_FILE, __LINE__);
+    }
+}
 
 /* d = c - pi*N_k for variable k, computed from pi and the matrix. */
 double spx_reduced_cost(const LPX *lp, int k, double c);
