@@ -12,6 +12,7 @@
 #include "ovxspm.h"
 #include "ovxlpx.h"
 #include "ovxkkt.h"
+#include "ovxlpp.h"
 #include "ovxrpt.h"
 #include "ovxmps.h"
 #include "ovxlpt.h"

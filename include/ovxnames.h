@@ -260,6 +260,25 @@
 /* (end of analysis) */
 
 /* ---- presolver (ovxlpp.h) ---- */
+#define lpp_create_wksp ovx_lpp_create_wksp
+#define lpp_add_row ovx_lpp_add_row
+#define lpp_add_col ovx_lpp_add_col
+#define lpp_add_aij ovx_lpp_add_aij
+#define lpp_remove_row ovx_lpp_remove_row
+#define lpp_remove_col ovx_lpp_remove_col
+#define lpp_enque_row ovx_lpp_enque_row
+#define lpp_deque_row ovx_lpp_deque_row
+#define lpp_enque_col ovx_lpp_enque_col
+#define lpp_deque_col ovx_lpp_deque_col
+#define lpp_load_orig ovx_lpp_load_orig
+#define lpp_append_tqe ovx_lpp_append_tqe
+#define lpp_build_prob ovx_lpp_build_prob
+#define lpp_alloc_sol ovx_lpp_alloc_sol
+#define lpp_load_sol ovx_lpp_load_sol
+#define lpp_unload_sol ovx_lpp_unload_sol
+#define lpp_delete_wksp ovx_lpp_delete_wksp
+#define lpp_presolve ovx_lpp_presolve
+#define lpp_postsolve ovx_lpp_postsolve
 
 /* (end of presolver) */
 

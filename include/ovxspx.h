@@ -164,7 +164,14 @@ OVX_API int lpx_dual_opt(LPX *lp);
 /* Solves the LP with the simplex method, leaving the basis, the statuses and
  * the solution in the problem object; returns LPX_E_OK when the solve ended
  * (optimal, infeasible or unbounded: see the statuses), else LPX_E_FAIL,
- * LPX_E_OBJLOW, LPX_E_OBJUPP, LPX_E_ITERLIM, LPX_E_TIMELIM or LPX_E_SINGULAR. */
+ * LPX_E_OBJLOW, LPX_E_OBJUPP, LPX_E_ITERLIM, LPX_E_TIMELIM or LPX_E_SINGULAR.
+ * With LPX_K_PRESOL = 1 the presolver (ovxlpp.h) simplifies the problem
+ * first and the simplex method solves what is left; an optimal solution is
+ * recovered for the given problem with its basis undefined (the next call
+ * refactorizes it), and LPX_E_NOPRIMAL or LPX_E_NODUAL report a problem
+ * without a primal or a dual feasible solution, leaving the given problem's
+ * solution untouched.  The objective limits do not apply on that path and
+ * the time spent presolving is not charged to LPX_K_TMLIM. */
 OVX_API int lpx_simplex(LPX *lp);
 
 #ifdef __cplusplus

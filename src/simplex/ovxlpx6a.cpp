@@ -5,6 +5,7 @@
 #include "ovxcore.h"
 #include "ovxspx.h"
 #include "ovxspxi.h"
+#include "presolve/ovxlppi.h"
 
 #include <math.h>
 #include <string.h>
@@ -763,7 +764,5 @@ int simplex_direct(LPX *lp) {
 
 int lpx_simplex(LPX *lp) {
     lp->some = 0;
-    // the presolving path joins with the presolver; until then every
-    // problem takes the direct path
-    return simplex_direct(lp);
+    return lp->presol ? ovx::lpx_simplex_presolved(lp) : simplex_direct(lp);
 }
