@@ -22,5 +22,6 @@
 #include "ovxmat.h"
 #include "ovxchol.h"
 #include "ovxipm.h"
+#include "ovxmip.h"
 
 #endif

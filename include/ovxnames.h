@@ -354,6 +354,59 @@
 /* (end of interior point) */
 
 /* ---- branch and bound (ovxmip.h) ---- */
+#define ies_create_tree ovx_ies_create_tree
+#define ies_delete_tree ovx_ies_delete_tree
+#define ies_get_lp_object ovx_ies_get_lp_object
+#define ies_add_master_row ovx_ies_add_master_row
+#define ies_add_master_col ovx_ies_add_master_col
+#define ies_next_master_row ovx_ies_next_master_row
+#define ies_next_master_col ovx_ies_next_master_col
+#define ies_what_item ovx_ies_what_item
+#define ies_set_item_link ovx_ies_set_item_link
+#define ies_get_item_link ovx_ies_get_item_link
+#define ies_set_item_filt ovx_ies_set_item_filt
+#define ies_set_item_hook ovx_ies_set_item_hook
+#define ies_del_master_row ovx_ies_del_master_row
+#define ies_del_master_col ovx_ies_del_master_col
+#define ies_clean_master_set ovx_ies_clean_master_set
+#define ies_default_tagx ovx_ies_default_tagx
+#define ies_create_node ovx_ies_create_node
+#define ies_revive_node ovx_ies_revive_node
+#define ies_delete_node ovx_ies_delete_node
+#define ies_prune_branch ovx_ies_prune_branch
+#define ies_set_node_hook ovx_ies_set_node_hook
+#define ies_get_node_level ovx_ies_get_node_level
+#define ies_get_node_count ovx_ies_get_node_count
+#define ies_get_next_node ovx_ies_get_next_node
+#define ies_get_prev_node ovx_ies_get_prev_node
+#define ies_get_this_node ovx_ies_get_this_node
+#define ies_set_node_link ovx_ies_set_node_link
+#define ies_get_node_link ovx_ies_get_node_link
+#define ies_get_num_rows ovx_ies_get_num_rows
+#define ies_get_num_cols ovx_ies_get_num_cols
+#define ies_get_ith_row ovx_ies_get_ith_row
+#define ies_get_jth_col ovx_ies_get_jth_col
+#define ies_get_row_bind ovx_ies_get_row_bind
+#define ies_get_col_bind ovx_ies_get_col_bind
+#define ies_get_row_bnds ovx_ies_get_row_bnds
+#define ies_get_col_bnds ovx_ies_get_col_bnds
+#define ies_get_row_info ovx_ies_get_row_info
+#define ies_get_col_info ovx_ies_get_col_info
+#define ies_eval_red_cost ovx_ies_eval_red_cost
+#define ies_add_rows ovx_ies_add_rows
+#define ies_add_cols ovx_ies_add_cols
+#define ies_del_items ovx_ies_del_items
+#define ies_set_row_bnds ovx_ies_set_row_bnds
+#define ies_set_col_bnds ovx_ies_set_col_bnds
+#define ies_set_obj_c0 ovx_ies_set_obj_c0
+#define ies_set_row_stat ovx_ies_set_row_stat
+#define ies_set_col_stat ovx_ies_set_col_stat
+#define ies_solve_node ovx_ies_solve_node
+#define mip_create_tree ovx_mip_create_tree
+#define mip_driver ovx_mip_driver
+#define mip_delete_tree ovx_mip_delete_tree
+#define lpx_integer ovx_lpx_integer
+#define lpx_intopt ovx_lpx_intopt
 
 /* (end of branch and bound) */
 
