@@ -5,6 +5,7 @@
 #define OVIXCLI_H
 
 #include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
 
 #include <cstdio>
 #include <memory>
@@ -131,6 +132,41 @@ std::string col_name(LPX *lp, int j);
 // Prints a label left-aligned in 12 columns followed by the formatted value.
 void print_field(FILE *out, const char *label, const char *fmt, ...)
     __attribute__((format(printf, 3, 4)));
+
+// What a solve came to: the words for people, the key for scripts and the
+// exit status.
+struct Verdict {
+    std::string words;
+    const char *key;
+    int exit;
+};
+
+// Branch and bound in ovix solve: the options and what lpx_integer did.
+struct MipOptions {
+    bool relax = false; // the LP relaxation only
+    int branch = -1;    // LPX_K_BRANCH, -1: the library's default
+    int btrack = -1;    // LPX_K_BTRACK, -1: the library's default
+
+    void add_to(CLI::App &cmd);
+    void apply(LPX *lp) const;
+};
+
+struct MipRun {
+    bool ran = false;       // lpx_integer was called
+    int ret = 0;            // its return code
+    double relax_obj = 0.0; // objective of the LP relaxation
+    int nodes = 0;          // nodes closed (branched, fathomed or pruned)
+};
+
+// Runs lpx_integer on a MIP whose LP relaxation lpx_simplex has just solved
+// to optimality (ret is its code), unless the options ask for the
+// relaxation only.
+MipRun solve_mip(LPX *lp, const MipOptions &o, int ret);
+Verdict mip_verdict(LPX *lp, const MipRun &r);
+// The summary lines of the integer solution (objective, relaxation, nodes).
+void print_mip_result(LPX *lp, const MipRun &r);
+// Adds the integer solution to the JSON object of ovix solve.
+void add_mip_json(nlohmann::ordered_json &j, LPX *lp, const MipRun &r);
 
 // The commands.  Each adds its subcommand to `app` and returns the function
 // that runs it once the command line has been parsed.

@@ -26,14 +26,7 @@ struct SolveOptions {
     std::string sol_file, prob_file, mps_file;
     bool json = false;
     MpsWriterOptions mps;
-};
-
-// What a solve came to: the words for people, the key for scripts and the
-// exit status.
-struct Verdict {
-    std::string words;
-    const char *key;
-    int exit;
+    MipOptions mip;
 };
 
 Verdict verdict_of(LPX *lp, int ret) {
@@ -101,6 +94,7 @@ void set_parameters(LPX *lp, const SolveOptions &o) {
     if (o.tol_bnd > 0.0) lpx_set_real_parm(lp, LPX_K_TOLBND, o.tol_bnd);
     if (o.tol_dj > 0.0) lpx_set_real_parm(lp, LPX_K_TOLDJ, o.tol_dj);
     if (o.tol_piv > 0.0) lpx_set_real_parm(lp, LPX_K_TOLPIV, o.tol_piv);
+    o.mip.apply(lp);
 }
 
 // One entry per row or column: name, basis status, value, dual value.
@@ -162,9 +156,11 @@ void print_sizes(LPX *lp) {
     std::fflush(stdout);
 }
 
-void print_result(LPX *lp, const Verdict &v, double seconds) {
+void print_result(LPX *lp, const Verdict &v, double seconds, const MipRun &mip) {
     print_field(stdout, "Status:", "%s", v.words.c_str());
-    if (objective_known(lp))
+    if (mip.ran)
+        print_mip_result(lp, mip);
+    else if (objective_known(lp))
         print_field(stdout, "Objective:", "%.12g (%s)", lpx_get_obj_val(lp),
                     lpx_get_obj_dir(lp) == LPX_MAX ? "maximize" : "minimize");
     if (int k = lpx_get_ray_info(lp); k != 0) {
@@ -187,9 +183,8 @@ int run_solve(const SolveOptions &o) {
     set_parameters(p, o);
 
     if (!o.json) print_sizes(p);
-    if (lpx_get_class(p) == LPX_MIP && o.msg_level >= 1) {
-        std::fprintf(text,
-                     "Note: %d integer column(s); the simplex method solves the LP relaxation\n",
+    if (lpx_get_class(p) == LPX_MIP && o.mip.relax && o.msg_level >= 1) {
+        std::fprintf(text, "Note: %d integer column(s); only the LP relaxation is solved\n",
                      lpx_get_num_int(p));
         std::fflush(text);
     }
@@ -197,23 +192,27 @@ int run_solve(const SolveOptions &o) {
     if (!o.prob_file.empty() && lpx_print_prob(p, o.prob_file.c_str()) != 0)
         throw UsageError(msgs.last());
 
-    // The solve time covers scaling and the simplex method.  Scaling needs
+    // The solve time covers scaling, the simplex method and branch and bound.  Scaling needs
     // at least one row and one column; without them the simplex method
     // reports the empty problem itself.
     auto t0 = std::chrono::steady_clock::now();
     if (lpx_get_num_rows(p) > 0 && lpx_get_num_cols(p) > 0) lpx_scale_prob(p);
     msgs.solver_lines(true);
     int ret = lpx_simplex(p);
+    MipRun mip = solve_mip(p, o.mip, ret);
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     msgs.solver_lines(false);
-    Verdict v = verdict_of(p, ret);
+    Verdict v = mip.ran ? mip_verdict(p, mip) : verdict_of(p, ret);
 
-    if (!o.sol_file.empty() && lpx_print_sol(p, o.sol_file.c_str()) != 0)
+    if (!o.sol_file.empty() && (mip.ran ? lpx_print_mip(p, o.sol_file.c_str())
+                                        : lpx_print_sol(p, o.sol_file.c_str())) != 0)
         throw UsageError(msgs.last());
     if (o.json) {
-        std::printf("%s\n", result_json(p, o, ret, v, seconds).dump(1).c_str());
+        nlohmann::ordered_json j = result_json(p, o, ret, v, seconds);
+        if (mip.ran) add_mip_json(j, p, mip);
+        std::printf("%s\n", j.dump(1).c_str());
     } else {
-        print_result(p, v, seconds);
+        print_result(p, v, seconds, mip);
     }
     std::fflush(stdout);
     return v.exit;
@@ -224,7 +223,8 @@ int run_solve(const SolveOptions &o) {
 Runner add_solve_command(CLI::App &app) {
     auto o = std::make_shared<SolveOptions>();
     CLI::App *cmd =
-        app.add_subcommand("solve", "Solve an LP file (fixed MPS) by the simplex method");
+        app.add_subcommand("solve", "Solve an LP file (fixed MPS) by the simplex method, and a "
+                                    "problem with integer columns by branch and bound after it");
     cmd->add_option("FILE", o->file, "Problem file (fixed MPS)")
         ->required()
         ->check(readable_file());
@@ -281,6 +281,7 @@ Runner add_solve_command(CLI::App &app) {
                   "Print one JSON object (status, objective, iterations, time, every row and "
                   "column) on standard output; messages go to standard error")
         ->group(outputs);
+    o->mip.add_to(*cmd);
     o->mps.add_to(*cmd);
     return [o] { return run_solve(*o); };
 }

@@ -1,7 +1,7 @@
 * Plant location: open either of two plants (binary OPEN1, OPEN2,
 * with fixed costs) and ship to two customers exactly what they
-* demand.  A mixed-integer problem; the simplex method solves its
-* LP relaxation.
+* demand.  A mixed-integer problem: ovix solve runs branch and bound
+* after its LP relaxation (--relax solves the relaxation only).
 NAME          PLANT
 ROWS
  N  COST

@@ -360,6 +360,12 @@ OVX_API void mip_delete_tree(MIPTREE *tree);
  * or LPX_E_SINGULAR (a node LP failed). */
 OVX_API int lpx_integer(LPX *lp);
 
+/* lpx_integer with an observer: hook(info, tree) is called at every event of
+ * the driver after lpx_integer's own rules (it may read the tree, e.g. its
+ * node counts, and leave the choices as they are), and once more with event
+ * MIP_V_NONE when the search has ended. */
+OVX_API int lpx_integer_cb(LPX *lp, void *info, MIP_HOOK hook);
+
 /* Faults: not implemented. */
 OVX_API int lpx_intopt(LPX *lp);
 

@@ -406,6 +406,7 @@
 #define mip_driver ovx_mip_driver
 #define mip_delete_tree ovx_mip_delete_tree
 #define lpx_integer ovx_lpx_integer
+#define lpx_integer_cb ovx_lpx_integer_cb
 #define lpx_intopt ovx_lpx_intopt
 
 /* (end of branch and bound) */

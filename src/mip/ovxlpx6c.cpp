@@ -88,8 +88,16 @@ void branch_first_last(MIPTREE *tree, bool last) {
     tree->heir = ceil(x) - x > x - floor(x) ? 1 : 2;
 }
 
+// The caller's problem and the observer of lpx_integer_cb.
+struct HookInfo {
+    LPX *lp;
+    void *info;
+    MIP_HOOK hook;
+};
+
 void lpx_integer_hook(void *info, MIPTREE *tree) {
-    LPX *lp = static_cast<LPX *>(info);
+    auto *h = static_cast<HookInfo *>(info);
+    LPX *lp = h->lp;
     switch (tree->event) {
     case MIP_V_SELECT:
         select_node(tree, lp->btrack);
@@ -119,6 +127,7 @@ void lpx_integer_hook(void *info, MIPTREE *tree) {
     default:
         break;
     }
+    if (h->hook != nullptr) h->hook(h->info, tree);
 }
 
 // The checks of lpx_integer's input; false after the message.
@@ -163,9 +172,14 @@ bool valid_input(LPX *lp) {
 } // namespace
 
 int lpx_integer(LPX *lp) {
+    return lpx_integer_cb(lp, nullptr, nullptr);
+}
+
+int lpx_integer_cb(LPX *lp, void *info, MIP_HOOK hook) {
     if (!valid_input(lp)) return LPX_E_FAIL;
     if (lp->msg_lev >= 2) lib_print("Integer optimization begins...");
-    MIPTREE *tree = mip_create_tree(lp, lp, lpx_integer_hook);
+    HookInfo h = {lp, info, hook};
+    MIPTREE *tree = mip_create_tree(lp, &h, lpx_integer_hook);
     if (lp->msg_lev >= 2 && tree->int_obj) lib_print("Objective function is integral");
     LPX *wlp = tree->tree->lp;
     wlp->msg_lev = lp->msg_lev;
@@ -194,6 +208,7 @@ int lpx_integer(LPX *lp) {
     }
     lp->i_stat = LPX_I_UNDEF;
     int ret = mip_driver(tree);
+    if (hook != nullptr) hook(info, tree);
     lp->it_cnt = wlp->it_cnt;
     lp->it_lim = tree->it_lim;
     lp->tm_lim = tree->tm_lim;

@@ -147,7 +147,7 @@ struct ExampleCase {
 
 const ExampleCase example_cases[] = {
     {"diet.mps", "optimal", "optimal", 5.35151712887},
-    {"plant.mps", "optimal", "optimal", 271.666666667}, // the LP relaxation
+    {"plant.mps", "optimal", "integer optimal", 335.0}, // branch and bound
     {"infeasible.mps", "infeasible", "infeasible", NAN},
     {"unbounded.mps", "unbounded", "unbounded", NAN},
 };
@@ -328,6 +328,87 @@ TEST(CliSolve, OutputFiles) {
     EXPECT_TRUE(close_to(json::parse(again.out)["objective"].get<double>(), 5.35151712887, 1e-9));
 }
 
+TEST(CliMip, BranchAndBoundOrRelaxationOnly) {
+    Outcome relax = ovix({"solve", example("plant.mps"), "--relax"});
+    EXPECT_EQ(relax.status, 0) << relax.err;
+    EXPECT_EQ(field(relax.out, "Status:"), "optimal");
+    EXPECT_EQ(field(relax.out, "Objective:"), "271.666666667 (minimize)");
+    EXPECT_NE(relax.out.find("Note: 2 integer column(s); only the LP relaxation is solved"),
+              std::string::npos);
+    EXPECT_EQ(field(relax.out, "Nodes:"), "");
+
+    Outcome mip = ovix({"solve", example("plant.mps")});
+    EXPECT_EQ(mip.status, 0) << mip.err;
+    EXPECT_EQ(field(mip.out, "Objective:"), "335 (minimize)");
+    EXPECT_EQ(field(mip.out, "Relaxation:"), "271.666666667");
+    EXPECT_GT(std::stoi(field(mip.out, "Nodes:")), 0);
+    EXPECT_NE(mip.out.find("Integer optimization begins..."), std::string::npos);
+
+    Outcome js = ovix({"solve", example("plant.mps"), "--json", "--msg-level", "0"});
+    ASSERT_EQ(js.status, 0) << js.err;
+    EXPECT_EQ(js.err, "");
+    json j = json::parse(js.out);
+    EXPECT_EQ(j["mip"]["status"], "optimal");
+    EXPECT_EQ(j["mip"]["objective"], 335.0);
+    EXPECT_TRUE(close_to(j["mip"]["relaxation_objective"], 271.666666667, 1e-9));
+    EXPECT_GT(j["mip"]["nodes"].get<int>(), 0);
+    EXPECT_EQ(j["mip"]["return_code"], 200);
+    for (const auto &c : j["columns"]) {
+        double v = c["value"];
+        if (c["name"] == "OPEN1" || c["name"] == "OPEN2") {
+            EXPECT_EQ(v, std::floor(v)) << c["name"];
+        }
+        EXPECT_TRUE(c.contains("relaxation_value"));
+    }
+}
+
+TEST(CliMip, EveryRuleReachesTheOptimum) {
+    for (const char *branch : {"first", "last", "drtom"})
+        for (const char *track : {"depth", "breadth", "best-projection"}) {
+            SCOPED_TRACE(std::string(branch) + " " + track);
+            Outcome r = ovix({"solve", example("plant.mps"), "--branch", branch, "--backtrack",
+                              track, "--msg-level", "0"});
+            EXPECT_EQ(r.status, 0) << r.err;
+            EXPECT_EQ(field(r.out, "Objective:"), "335 (minimize)");
+        }
+    Outcome bad = ovix({"solve", example("plant.mps"), "--branch", "middle"});
+    EXPECT_EQ(bad.status, 2);
+}
+
+TEST(CliMip, InfeasibleLimitedAndReported) {
+    TempDir tmp;
+    // 2x + 2y = 3 has no integer solution
+    std::string mps = "NAME          ODD\nROWS\n N  OBJ\n E  R\nCOLUMNS\n" +
+                      card("", "M1", "'MARKER'", "", "'INTORG'") +
+                      card("", "X", "OBJ", "1", "R", "2") + card("", "Y", "OBJ", "1", "R", "2") +
+                      card("", "M2", "'MARKER'", "", "'INTEND'") + "RHS\n" +
+                      card("", "RHS", "R", "3") + "BOUNDS\n" + card("UP", "BND", "X", "3") +
+                      card("UP", "BND", "Y", "3") + "ENDATA\n";
+    std::string path = tmp.write("odd.mps", mps);
+    Outcome r = ovix({"solve", path, "--json"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    json j = json::parse(r.out);
+    EXPECT_EQ(j["status"], "infeasible");
+    EXPECT_EQ(j["mip"]["status"], "infeasible");
+    EXPECT_TRUE(j["objective"].is_null());
+    Outcome text = ovix({"solve", path});
+    EXPECT_EQ(field(text.out, "Status:"), "integer infeasible");
+
+    // a MIP report for the integer solution
+    std::string sol = tmp.file("plant.txt");
+    Outcome o = ovix({"solve", example("plant.mps"), "-o", sol, "--msg-level", "0"});
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_NE(slurp(sol).find("INTEGER OPTIMAL"), std::string::npos);
+
+    std::string p0201 = ovxtest::data_path("miplib/p0201.mps");
+    if (p0201.empty()) GTEST_SKIP() << "MIPLIB set not found in " << ovxtest::data_dir();
+    Outcome lim = ovix({"solve", p0201, "--iter-limit", "1000", "--json", "--msg-level", "0"});
+    EXPECT_EQ(lim.status, 3) << lim.err;
+    json l = json::parse(lim.out);
+    EXPECT_EQ(l["status"], "iteration_limit");
+    EXPECT_EQ(l["mip"]["return_code"], 207);
+}
+
 TEST(CliConvert, RoundTripKeepsTheProblem) {
     TempDir tmp;
     const std::vector<std::vector<std::string>> variants = {
@@ -354,7 +435,7 @@ TEST(CliConvert, RoundTripKeepsTheProblem) {
         EXPECT_EQ(got["binary_columns"], want["binary_columns"]);
         EXPECT_EQ(got["size"]["columns"], want["size"]["columns"]);
         EXPECT_EQ(got["bounds"]["columns"], want["bounds"]["columns"]);
-        Outcome solved = ovix({"solve", out, "--json"});
+        Outcome solved = ovix({"solve", out, "--json", "--relax"});
         ASSERT_EQ(solved.status, 0);
         EXPECT_TRUE(
             close_to(json::parse(solved.out)["objective"].get<double>(), 271.666666667, 1e-9));

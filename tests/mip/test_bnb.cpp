@@ -11,6 +11,7 @@
 #include <math.h>
 
 #include <functional>
+#include <map>
 #include <regex>
 #include <string>
 
@@ -266,6 +267,34 @@ TEST(Integer, MessagesFollowTheMessageLevel) {
         lpx_delete_prob(lp);
         EXPECT_EQ(cap.lines().at(1), "Objective function is integral");
     }
+}
+
+TEST(Integer, ObserverSeesTheEventsAndTheFinalCounts) {
+    struct Seen {
+        std::map<int, int> events;
+        int final_nodes = -1, final_active = -1;
+    } seen;
+    LPX *lp = big_knapsack();
+    int ret = lpx_integer_cb(lp, &seen, [](void *info, MIPTREE *tree) {
+        auto *s = static_cast<Seen *>(info);
+        s->events[tree->event]++;
+        if (tree->event == MIP_V_NONE) {
+            s->final_nodes = tree->nd_cnt;
+            s->final_active = tree->an_cnt;
+        }
+        // lpx_integer's own rules have chosen by now
+        if (tree->event == MIP_V_SELECT) EXPECT_NE(tree->curr, nullptr);
+        if (tree->event == MIP_V_BRANCH) EXPECT_NE(tree->j_br, 0);
+    });
+    EXPECT_EQ(ret, LPX_E_OK);
+    EXPECT_EQ(seen.events[MIP_V_NONE], 1);
+    EXPECT_EQ(seen.final_active, 0);
+    EXPECT_GT(seen.final_nodes, 10);
+    // every node is entered once and ends once; each branching closes one
+    EXPECT_EQ(seen.events[MIP_V_ENTER], seen.events[MIP_V_ENDNODE]);
+    EXPECT_GT(seen.events[MIP_V_BETTER], 0);
+    EXPECT_GT(seen.events[MIP_V_BRANCH], 0);
+    lpx_delete_prob(lp);
 }
 
 TEST(Integer, InvalidInputIsReportedAndFails) {

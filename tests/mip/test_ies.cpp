@@ -258,8 +258,12 @@ TEST(IesDeath, MisuseFaults) {
                           "node problem(s)",
                           f.c[2]));
     ies_revive_node(t, child);
+    // enough live items that the deleted one waits for collection
+    for (int k = 0; k < 20; k++)
+        ies_add_master_row(t, nullptr, LPX_FR, 0, 0, 0, 0, nullptr, nullptr);
     IESITEM *gone = ies_add_master_row(t, nullptr, LPX_FR, 0, 0, 0, 0, nullptr, nullptr);
     ies_del_master_row(t, gone);
+    ASSERT_EQ(t->ndrs, 1);
     EXPECT_FAULT(ies_what_item(t, gone),
                  with_ptr("ies_what_item: item = %p; invalid item pointer", gone));
     EXPECT_FAULT(ies_next_master_row(t, f.c[1]),
