@@ -7,6 +7,7 @@
 #include "ovxlib.h"
 #include "ovxdmp.h"
 #include "ovxavl.h"
+#include "ovxiet.h"
 #include "ovxluf.h"
 #include "ovxinv.h"
 #include "ovxspm.h"

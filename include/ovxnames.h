@@ -443,8 +443,59 @@
 
 /* (end of model translator) */
 
-/* ---- integer optimization suite (ovxios.h) ---- */
-
+/* ---- integer optimization suite (ovxiet.h, ovxios.h) ---- */
+/* ovxiet.h */
+#define iet_create_tree ovx_iet_create_tree
+#define iet_install_hook ovx_iet_install_hook
+#define iet_revive_node ovx_iet_revive_node
+#define iet_freeze_node ovx_iet_freeze_node
+#define iet_clone_node ovx_iet_clone_node
+#define iet_delete_node ovx_iet_delete_node
+#define iet_delete_tree ovx_iet_delete_tree
+#define iet_get_tree_size ovx_iet_get_tree_size
+#define iet_get_curr_node ovx_iet_get_curr_node
+#define iet_get_next_node ovx_iet_get_next_node
+#define iet_get_prev_node ovx_iet_get_prev_node
+#define iet_get_up_node ovx_iet_get_up_node
+#define iet_get_node_lev ovx_iet_get_node_lev
+#define iet_get_node_cnt ovx_iet_get_node_cnt
+#define iet_set_node_link ovx_iet_set_node_link
+#define iet_get_node_link ovx_iet_get_node_link
+#define iet_pseudo_root ovx_iet_pseudo_root
+#define iet_add_rows ovx_iet_add_rows
+#define iet_add_cols ovx_iet_add_cols
+#define iet_check_name ovx_iet_check_name
+#define iet_set_row_name ovx_iet_set_row_name
+#define iet_set_col_name ovx_iet_set_col_name
+#define iet_set_row_link ovx_iet_set_row_link
+#define iet_set_col_link ovx_iet_set_col_link
+#define iet_set_row_bnds ovx_iet_set_row_bnds
+#define iet_set_col_bnds ovx_iet_set_col_bnds
+#define iet_set_obj_coef ovx_iet_set_obj_coef
+#define iet_set_mat_row ovx_iet_set_mat_row
+#define iet_set_mat_col ovx_iet_set_mat_col
+#define iet_set_row_stat ovx_iet_set_row_stat
+#define iet_set_col_stat ovx_iet_set_col_stat
+#define iet_set_row_locl ovx_iet_set_row_locl
+#define iet_set_col_locl ovx_iet_set_col_locl
+#define iet_del_rows ovx_iet_del_rows
+#define iet_del_cols ovx_iet_del_cols
+#define iet_get_num_rows ovx_iet_get_num_rows
+#define iet_get_num_cols ovx_iet_get_num_cols
+#define iet_get_num_nz ovx_iet_get_num_nz
+#define iet_get_row_name ovx_iet_get_row_name
+#define iet_get_col_name ovx_iet_get_col_name
+#define iet_get_row_link ovx_iet_get_row_link
+#define iet_get_col_link ovx_iet_get_col_link
+#define iet_get_row_bnds ovx_iet_get_row_bnds
+#define iet_get_col_bnds ovx_iet_get_col_bnds
+#define iet_get_obj_coef ovx_iet_get_obj_coef
+#define iet_get_mat_row ovx_iet_get_mat_row
+#define iet_get_mat_col ovx_iet_get_mat_col
+#define iet_get_row_stat ovx_iet_get_row_stat
+#define iet_get_col_stat ovx_iet_get_col_stat
+#define iet_get_row_locl ovx_iet_get_row_locl
+#define iet_get_col_locl ovx_iet_get_col_locl
 /* (end of integer optimization suite) */
 
 #endif
