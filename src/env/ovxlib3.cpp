@@ -5,6 +5,7 @@
 
 #include <ctype.h>
 #include <float.h>
+#include <locale.h>
 #include <math.h>
 #include <stdlib.h>
 #include <string.h>
@@ -35,6 +36,17 @@ int lib_str2int(const char *str, int *val) {
     return 0;
 }
 
+namespace {
+
+// The "C" locale, so that numbers read the same whatever locale the process
+// (or a host such as a JVM) has set.
+locale_t c_locale() {
+    static locale_t loc = newlocale(LC_ALL_MASK, "C", (locale_t)0);
+    return loc;
+}
+
+} // namespace
+
 int lib_str2dbl(const char *str, double *val) {
     int k = 0;
     if (str[k] == '+' || str[k] == '-') k++;
@@ -56,7 +68,7 @@ int lib_str2dbl(const char *str, double *val) {
     while (isdigit((unsigned char)str[k])) k++;
     if (str[k] != '\0') return 2;
     char *endp;
-    double x = strtod(str, &endp);
+    double x = strtod_l(str, &endp, c_locale());
     if (*endp != '\0') return 2;
     if (!(-DBL_MAX <= x && x <= +DBL_MAX)) return 1;
     if (-DBL_MIN < x && x < +DBL_MIN) x = 0.0;
