@@ -16,6 +16,7 @@
 #include "ovxlpp.h"
 #include "ovxrpt.h"
 #include "ovxmps.h"
+#include "ovxmpl.h"
 #include "ovxlpt.h"
 #include "ovxbas.h"
 #include "ovxspx.h"

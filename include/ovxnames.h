@@ -440,6 +440,77 @@
 /* (end of other files) */
 
 /* ---- model translator (ovxmpl.h) ---- */
+#define mpl_open_input ovx_mpl_open_input
+#define mpl_read_char ovx_mpl_read_char
+#define mpl_close_input ovx_mpl_close_input
+#define mpl_open_output ovx_mpl_open_output
+#define mpl_write_text ovx_mpl_write_text
+#define mpl_close_output ovx_mpl_close_output
+#define mpl_get_char ovx_mpl_get_char
+#define mpl_append_char ovx_mpl_append_char
+#define mpl_get_token ovx_mpl_get_token
+#define mpl_unget_token ovx_mpl_unget_token
+#define mpl_is_keyword ovx_mpl_is_keyword
+#define mpl_is_reserved ovx_mpl_is_reserved
+#define mpl_enter_context ovx_mpl_enter_context
+#define mpl_print_context ovx_mpl_print_context
+#define mpl_error ovx_mpl_error
+#define mpl_warning ovx_mpl_warning
+#define mpl_make_code ovx_mpl_make_code
+#define mpl_make_unary ovx_mpl_make_unary
+#define mpl_make_binary ovx_mpl_make_binary
+#define mpl_make_ternary ovx_mpl_make_ternary
+#define mpl_create_arg_list ovx_mpl_create_arg_list
+#define mpl_expand_arg_list ovx_mpl_expand_arg_list
+#define mpl_arg_list_len ovx_mpl_arg_list_len
+#define mpl_create_domain ovx_mpl_create_domain
+#define mpl_create_block ovx_mpl_create_block
+#define mpl_append_block ovx_mpl_append_block
+#define mpl_append_slot ovx_mpl_append_slot
+#define mpl_domain_arity ovx_mpl_domain_arity
+#define mpl_close_scope ovx_mpl_close_scope
+#define mpl_numeric_literal ovx_mpl_numeric_literal
+#define mpl_string_literal ovx_mpl_string_literal
+#define mpl_object_reference ovx_mpl_object_reference
+#define mpl_function_reference ovx_mpl_function_reference
+#define mpl_numeric_argument ovx_mpl_numeric_argument
+#define mpl_subscript_list ovx_mpl_subscript_list
+#define mpl_expression_list ovx_mpl_expression_list
+#define mpl_literal_set ovx_mpl_literal_set
+#define mpl_indexing_expression ovx_mpl_indexing_expression
+#define mpl_iterated_expression ovx_mpl_iterated_expression
+#define mpl_set_expression ovx_mpl_set_expression
+#define mpl_branched_expression ovx_mpl_branched_expression
+#define mpl_primary_expression ovx_mpl_primary_expression
+#define mpl_expression_0 ovx_mpl_expression_0
+#define mpl_expression_1 ovx_mpl_expression_1
+#define mpl_expression_2 ovx_mpl_expression_2
+#define mpl_expression_3 ovx_mpl_expression_3
+#define mpl_expression_4 ovx_mpl_expression_4
+#define mpl_expression_5 ovx_mpl_expression_5
+#define mpl_expression_6 ovx_mpl_expression_6
+#define mpl_expression_7 ovx_mpl_expression_7
+#define mpl_expression_8 ovx_mpl_expression_8
+#define mpl_expression_9 ovx_mpl_expression_9
+#define mpl_expression_10 ovx_mpl_expression_10
+#define mpl_expression_11 ovx_mpl_expression_11
+#define mpl_expression_12 ovx_mpl_expression_12
+#define mpl_expression_13 ovx_mpl_expression_13
+#define mpl_error_preceding ovx_mpl_error_preceding
+#define mpl_error_following ovx_mpl_error_following
+#define mpl_error_dimension ovx_mpl_error_dimension
+#define mpl_set_statement ovx_mpl_set_statement
+#define mpl_parameter_statement ovx_mpl_parameter_statement
+#define mpl_variable_statement ovx_mpl_variable_statement
+#define mpl_constraint_statement ovx_mpl_constraint_statement
+#define mpl_objective_statement ovx_mpl_objective_statement
+#define mpl_check_statement ovx_mpl_check_statement
+#define mpl_display_statement ovx_mpl_display_statement
+#define mpl_model_section ovx_mpl_model_section
+#define mpl_end_statement ovx_mpl_end_statement
+#define mpl_initialize ovx_mpl_initialize
+#define mpl_read_model ovx_mpl_read_model
+#define mpl_terminate ovx_mpl_terminate
 
 /* (end of model translator) */
 

@@ -1,0 +1,62 @@
+/* ovxmpli.h -- helpers the translator's modules share (not installed). */
+
+#ifndef OVXMPLI_H
+#define OVXMPLI_H
+
+#include "ovxcore.h"
+#include "ovxmpl.h"
+
+namespace ovx {
+namespace mpl {
+
+/* Thrown by mpl_error after the message is printed; caught only by the
+ * routines that start a phase (reading the model, reading data, generating),
+ * which then return phase 4.  Everything built so far stays in the pools of
+ * the translator, so nothing is lost on the way. */
+struct Abandon {};
+
+/* Longest file name shown in a message; a longer one is cut. */
+constexpr int FILE_SHOWN = 1024;
+
+/* Copy of a text (at most 255 characters) in the translator's pool. */
+char *pool_strdup(MPL *mpl, const char *s);
+
+/* A record of type T from the translator's pool. */
+template <typename T>
+T *pool_new(MPL *mpl) {
+    return static_cast<T *>(dmp_get_atomv(mpl->pool, (int)sizeof(T)));
+}
+
+/* Counts one level of expression nesting for its lifetime; beyond
+ * MPL_MAX_DEPTH the expression is rejected before the stack runs out. */
+class Nesting {
+  public:
+    explicit Nesting(MPL *mpl) : mpl_(mpl) {
+        if (++mpl_->depth > MPL_MAX_DEPTH) {
+            mpl_->depth--;
+            mpl_error(mpl_, "expression nesting too deep");
+        }
+    }
+    ~Nesting() { mpl_->depth--; }
+    Nesting(const Nesting &) = delete;
+    Nesting &operator=(const Nesting &) = delete;
+
+  private:
+    MPL *mpl_;
+};
+
+/* ASCII character classes of a byte, whatever the process locale. */
+inline bool is_digit(int c) {
+    return c >= '0' && c <= '9';
+}
+inline bool is_letter(int c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+inline bool is_alnum(int c) {
+    return is_letter(c) || is_digit(c);
+}
+
+} // namespace mpl
+} // namespace ovx
+
+#endif
