@@ -40,6 +40,14 @@ void print_located(MPL *mpl, const char *prefix, const char *msg) {
     lib_print("%.*s:%d: %s%.*s", FILE_SHOWN, file, line, prefix, MSG_SHOWN, msg);
 }
 
+// Formats a message and prints it with the location of the phase.
+void report(MPL *mpl, const char *prefix, const char *fmt, va_list arg) {
+    char msg[MSG_SIZE];
+    format_msg(msg, fmt, arg);
+    xassert(1 <= mpl->phase && mpl->phase <= 3);
+    print_located(mpl, prefix, msg);
+}
+
 bool is_space(int c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
 }
@@ -88,7 +96,7 @@ void scan_name(MPL *mpl) {
     mpl->token = T_NAME;
     while (is_alnum(mpl->c) || mpl->c == '_') mpl_append_char(mpl);
     for (const Reserved &r : RESERVED)
-        if (strcmp(mpl->image, r.word) == 0) {
+        if (r.word[0] == mpl->image[0] && strcmp(mpl->image, r.word) == 0) {
             mpl->token = r.token;
             return;
         }
@@ -164,6 +172,15 @@ void scan_symbol(MPL *mpl) {
         break;
     }
 }
+
+// Delimiters of two characters: the first, the second, the token of both.
+struct Pair {
+    char first, second;
+    int token;
+};
+constexpr Pair PAIRS[] = {{'*', '*', T_POWER}, {'<', '=', T_LE}, {'<', '>', T_NE},
+                          {'=', '=', T_EQ},    {'>', '=', T_GE}, {'!', '=', T_NE},
+                          {'&', '&', T_AND},   {'|', '|', T_OR}, {':', '=', T_ASSIGN}};
 
 // Appends the next character when it is `c2`, making the token `tok2`.
 void maybe_second(MPL *mpl, int c2, int tok2) {
@@ -258,32 +275,9 @@ bool scan_delimiter(MPL *mpl) {
         return true;
     }
     mpl_append_char(mpl);
+    for (const Pair &p : PAIRS)
+        if (p.first == c) maybe_second(mpl, p.second, p.token);
     switch (c) {
-    case '*':
-        maybe_second(mpl, '*', T_POWER);
-        break;
-    case '<':
-        maybe_second(mpl, '=', T_LE);
-        maybe_second(mpl, '>', T_NE);
-        break;
-    case '=':
-        maybe_second(mpl, '=', T_EQ);
-        break;
-    case '>':
-        maybe_second(mpl, '=', T_GE);
-        break;
-    case '!':
-        maybe_second(mpl, '=', T_NE);
-        break;
-    case '&':
-        maybe_second(mpl, '&', T_AND);
-        break;
-    case '|':
-        maybe_second(mpl, '|', T_OR);
-        break;
-    case ':':
-        maybe_second(mpl, '=', T_ASSIGN);
-        break;
     case '.':
         if (mpl->c == '.') {
             maybe_second(mpl, '.', T_DOTS);
@@ -569,13 +563,10 @@ void mpl_print_context(MPL *mpl) {
 // ---- diagnostics ----
 
 void mpl_error(MPL *mpl, const char *fmt, ...) {
-    char msg[MSG_SIZE];
     va_list arg;
     va_start(arg, fmt);
-    format_msg(msg, fmt, arg);
+    report(mpl, "", fmt, arg);
     va_end(arg);
-    xassert(1 <= mpl->phase && mpl->phase <= 3);
-    print_located(mpl, "", msg);
     if (mpl->phase != 3) mpl_print_context(mpl);
     mpl->phase = 4;
     // only a phase routine may be left this way: nothing crosses a C frame
@@ -584,11 +575,8 @@ void mpl_error(MPL *mpl, const char *fmt, ...) {
 }
 
 void mpl_warning(MPL *mpl, const char *fmt, ...) {
-    char msg[MSG_SIZE];
     va_list arg;
     va_start(arg, fmt);
-    format_msg(msg, fmt, arg);
+    report(mpl, "warning: ", fmt, arg);
     va_end(arg);
-    xassert(1 <= mpl->phase && mpl->phase <= 3);
-    print_located(mpl, "warning: ", msg);
 }

@@ -45,6 +45,30 @@ class Nesting {
     MPL *mpl_;
 };
 
+/* The implicit conversions of the parser: each wraps an operand of the
+ * type it converts from and leaves any other operand as it is. */
+inline CODE *to_numeric(MPL *mpl, CODE *x) {
+    return x->type == A_SYMBOLIC ? mpl_make_unary(mpl, O_TONUM, x, A_NUMERIC, 0) : x;
+}
+inline CODE *to_symbolic(MPL *mpl, CODE *x) {
+    return x->type == A_NUMERIC ? mpl_make_unary(mpl, O_TOSYM, x, A_SYMBOLIC, 0) : x;
+}
+/* symbolic -> numeric -> logical */
+inline CODE *to_logical(MPL *mpl, CODE *x) {
+    x = to_numeric(mpl, x);
+    return x->type == A_NUMERIC ? mpl_make_unary(mpl, O_TOLOG, x, A_LOGICAL, 0) : x;
+}
+/* numeric -> symbolic -> 1-tuple */
+inline CODE *to_tuple(MPL *mpl, CODE *x) {
+    x = to_symbolic(mpl, x);
+    return x->type == A_SYMBOLIC ? mpl_make_unary(mpl, O_TOTUPLE, x, A_TUPLE, 1) : x;
+}
+/* symbolic -> numeric -> linear form */
+inline CODE *to_formula(MPL *mpl, CODE *x) {
+    x = to_numeric(mpl, x);
+    return x->type == A_NUMERIC ? mpl_make_unary(mpl, O_TOFORM, x, A_FORMULA, 0) : x;
+}
+
 /* ASCII character classes of a byte, whatever the process locale. */
 inline bool is_digit(int c) {
     return c >= '0' && c <= '9';

@@ -10,19 +10,6 @@ using namespace ovx::mpl;
 
 namespace {
 
-CODE *to_numeric(MPL *mpl, CODE *x) {
-    return x->type == A_SYMBOLIC ? mpl_make_unary(mpl, O_TONUM, x, A_NUMERIC, 0) : x;
-}
-
-CODE *to_symbolic(MPL *mpl, CODE *x) {
-    return x->type == A_NUMERIC ? mpl_make_unary(mpl, O_TOSYM, x, A_SYMBOLIC, 0) : x;
-}
-
-CODE *to_formula(MPL *mpl, CODE *x) {
-    x = to_numeric(mpl, x);
-    return x->type == A_NUMERIC ? mpl_make_unary(mpl, O_TOFORM, x, A_FORMULA, 0) : x;
-}
-
 bool numeric_or_symbolic(CODE *x) {
     return x->type == A_NUMERIC || x->type == A_SYMBOLIC;
 }
@@ -62,6 +49,18 @@ Head declaration_head(MPL *mpl) {
         h.dim = mpl_domain_arity(mpl, h.domain);
     }
     return h;
+}
+
+// A new object of type T with the fields of its head.
+template <typename T>
+T *new_object(MPL *mpl, const Head &h) {
+    T *obj = pool_new<T>(mpl);
+    obj->name = h.name;
+    obj->alias = h.alias;
+    obj->dim = h.dim;
+    obj->domain = h.domain;
+    obj->array = nullptr;
+    return obj;
 }
 
 // Enters a declared object; its own domain may have used the name for a
@@ -125,21 +124,33 @@ int relation_of(int token) {
 
 } // namespace
 
+namespace {
+
+// The head of a constraint or objective up to and including its ":".
+CONSTRAINT *constraint_head(MPL *mpl, int type) {
+    CONSTRAINT *con = new_object<CONSTRAINT>(mpl, declaration_head(mpl));
+    con->type = type;
+    con->code = nullptr;
+    con->lbnd = nullptr;
+    con->ubnd = nullptr;
+    enter_name(mpl, con->name, A_CONSTRAINT, con);
+    if (mpl->token != T_COLON) mpl_error(mpl, "colon missing where expected");
+    mpl_get_token(mpl);
+    return con;
+}
+
+} // namespace
+
 SET *mpl_set_statement(MPL *mpl) {
     xassert(mpl_is_keyword(mpl, "set"));
     mpl_get_token(mpl);
     Head h = declaration_head(mpl);
-    SET *set = pool_new<SET>(mpl);
-    set->name = h.name;
-    set->alias = h.alias;
-    set->dim = h.dim;
-    set->domain = h.domain;
+    SET *set = new_object<SET>(mpl, h);
     set->dimen = 0;
     set->within = nullptr;
     set->assign = nullptr;
     set->option = nullptr;
     set->data = 0;
-    set->array = nullptr;
     enter_name(mpl, set->name, A_SET, set);
     bool dimen_given = false;
     while (!attribute_end(mpl, "syntax error in set statement")) {
@@ -197,11 +208,7 @@ PARAMETER *mpl_parameter_statement(MPL *mpl) {
     xassert(mpl_is_keyword(mpl, "param"));
     mpl_get_token(mpl);
     Head h = declaration_head(mpl);
-    PARAMETER *par = pool_new<PARAMETER>(mpl);
-    par->name = h.name;
-    par->alias = h.alias;
-    par->dim = h.dim;
-    par->domain = h.domain;
+    PARAMETER *par = new_object<PARAMETER>(mpl, h);
     par->type = A_NUMERIC;
     par->cond = nullptr;
     par->in = nullptr;
@@ -209,7 +216,6 @@ PARAMETER *mpl_parameter_statement(MPL *mpl) {
     par->option = nullptr;
     par->data = 0;
     par->defval = nullptr;
-    par->array = nullptr;
     enter_name(mpl, par->name, A_PARAMETER, par);
     bool integer_given = false, binary_given = false, symbolic_given = false;
     CONDITION **cond_tail = &par->cond;
@@ -290,15 +296,10 @@ VARIABLE *mpl_variable_statement(MPL *mpl) {
     xassert(mpl_is_keyword(mpl, "var"));
     mpl_get_token(mpl);
     Head h = declaration_head(mpl);
-    VARIABLE *var = pool_new<VARIABLE>(mpl);
-    var->name = h.name;
-    var->alias = h.alias;
-    var->dim = h.dim;
-    var->domain = h.domain;
+    VARIABLE *var = new_object<VARIABLE>(mpl, h);
     var->type = A_NUMERIC;
     var->lbnd = nullptr;
     var->ubnd = nullptr;
-    var->array = nullptr;
     enter_name(mpl, var->name, A_VARIABLE, var);
     bool integer_given = false, binary_given = false;
     // the numeric expression of a bound, after its operator
@@ -369,20 +370,7 @@ CONSTRAINT *mpl_constraint_statement(MPL *mpl) {
     } else if (mpl->token == T_SPTP) {
         mpl_get_token(mpl);
     }
-    Head h = declaration_head(mpl);
-    CONSTRAINT *con = pool_new<CONSTRAINT>(mpl);
-    con->name = h.name;
-    con->alias = h.alias;
-    con->dim = h.dim;
-    con->domain = h.domain;
-    con->type = A_CONSTRAINT;
-    con->code = nullptr;
-    con->lbnd = nullptr;
-    con->ubnd = nullptr;
-    con->array = nullptr;
-    enter_name(mpl, con->name, A_CONSTRAINT, con);
-    if (mpl->token != T_COLON) mpl_error(mpl, "colon missing where expected");
-    mpl_get_token(mpl);
+    CONSTRAINT *con = constraint_head(mpl, A_CONSTRAINT);
     CODE *first = to_numeric(mpl, mpl_expression_5(mpl));
     if (!numeric_or_formula(first)) mpl_error(mpl, "expression following colon has invalid type");
     if (mpl->token == T_COMMA) mpl_get_token(mpl);
@@ -453,20 +441,7 @@ CONSTRAINT *mpl_objective_statement(MPL *mpl) {
     xassert(mpl_is_keyword(mpl, "minimize") || mpl_is_keyword(mpl, "maximize"));
     int type = mpl_is_keyword(mpl, "minimize") ? A_MINIMIZE : A_MAXIMIZE;
     mpl_get_token(mpl);
-    Head h = declaration_head(mpl);
-    CONSTRAINT *obj = pool_new<CONSTRAINT>(mpl);
-    obj->name = h.name;
-    obj->alias = h.alias;
-    obj->dim = h.dim;
-    obj->domain = h.domain;
-    obj->type = type;
-    obj->code = nullptr;
-    obj->lbnd = nullptr;
-    obj->ubnd = nullptr;
-    obj->array = nullptr;
-    enter_name(mpl, obj->name, A_CONSTRAINT, obj);
-    if (mpl->token != T_COLON) mpl_error(mpl, "colon missing where expected");
-    mpl_get_token(mpl);
+    CONSTRAINT *obj = constraint_head(mpl, type);
     CODE *code = to_formula(mpl, mpl_expression_5(mpl));
     if (code->type != A_FORMULA) mpl_error(mpl, "expression following colon has invalid type");
     obj->code = code;

@@ -35,26 +35,6 @@ bool is_symbolic(CODE *x) {
     return x->type == A_SYMBOLIC;
 }
 
-// The implicit conversions.
-CODE *to_numeric(MPL *mpl, CODE *x) {
-    return is_symbolic(x) ? mpl_make_unary(mpl, O_TONUM, x, A_NUMERIC, 0) : x;
-}
-CODE *to_symbolic(MPL *mpl, CODE *x) {
-    return is_numeric(x) ? mpl_make_unary(mpl, O_TOSYM, x, A_SYMBOLIC, 0) : x;
-}
-CODE *to_logical(MPL *mpl, CODE *x) {
-    x = to_numeric(mpl, x);
-    return is_numeric(x) ? mpl_make_unary(mpl, O_TOLOG, x, A_LOGICAL, 0) : x;
-}
-CODE *to_tuple(MPL *mpl, CODE *x) {
-    x = to_symbolic(mpl, x);
-    return is_symbolic(x) ? mpl_make_unary(mpl, O_TOTUPLE, x, A_TUPLE, 1) : x;
-}
-CODE *to_formula(MPL *mpl, CODE *x) {
-    x = to_numeric(mpl, x);
-    return is_numeric(x) ? mpl_make_unary(mpl, O_TOFORM, x, A_FORMULA, 0) : x;
-}
-
 // The image of the current token as an operator text.
 void copy_opstr(MPL *mpl, char opstr[OPSTR_SIZE]) {
     xassert(strlen(mpl->image) < OPSTR_SIZE);
