@@ -168,6 +168,16 @@ void print_mip_result(LPX *lp, const MipRun &r);
 // Adds the integer solution to the JSON object of ovix solve.
 void add_mip_json(nlohmann::ordered_json &j, LPX *lp, const MipRun &r);
 
+// The sensitivity report of the basis left by a solve, written to `path`;
+// a failure (no valid basis, a file that cannot be written) gives a
+// UsageError.
+void write_ranges(LPX *lp, const std::string &path, Messages &msgs);
+
+// The "ranging" object of ovix solve --json: per row and column the
+// intervals in which its objective coefficient (columns) and its bounds may
+// move while the basis stays optimal; null unless the solution is optimal.
+nlohmann::ordered_json ranging_json(LPX *lp);
+
 // The commands.  Each adds its subcommand to `app` and returns the function
 // that runs it once the command line has been parsed.
 using Runner = std::function<int()>;

@@ -23,7 +23,7 @@ struct SolveOptions {
     double time_limit = -1.0;
     int iter_limit = -1;
     double tol_bnd = 0.0, tol_dj = 0.0, tol_piv = 0.0; // 0: the library's default
-    std::string sol_file, prob_file, mps_file;
+    std::string sol_file, prob_file, mps_file, ranges_file;
     bool json = false;
     MpsWriterOptions mps;
     MipOptions mip;
@@ -140,6 +140,7 @@ nlohmann::ordered_json result_json(LPX *lp, const SolveOptions &o, int ret, cons
     }
     j["rows"] = items_json(lp, true);
     j["columns"] = items_json(lp, false);
+    if (!o.ranges_file.empty()) j["ranging"] = ranging_json(lp);
     return j;
 }
 
@@ -207,6 +208,7 @@ int run_solve(const SolveOptions &o) {
     if (!o.sol_file.empty() && (mip.ran ? lpx_print_mip(p, o.sol_file.c_str())
                                         : lpx_print_sol(p, o.sol_file.c_str())) != 0)
         throw UsageError(msgs.last());
+    if (!o.ranges_file.empty()) write_ranges(p, o.ranges_file, msgs);
     if (o.json) {
         nlohmann::ordered_json j = result_json(p, o, ret, v, seconds);
         if (mip.ran) add_mip_json(j, p, mip);
@@ -269,6 +271,12 @@ Runner add_solve_command(CLI::App &app) {
 
     const std::string outputs = "Outputs";
     cmd->add_option("-o,--output", o->sol_file, "Write the solution report to FILE")
+        ->check(writable_file())
+        ->group(outputs);
+    cmd->add_option("--ranges", o->ranges_file,
+                    "Write the sensitivity report (ranges of objective coefficients and bounds "
+                    "in which the optimal basis stays optimal) to FILE; with --json also the "
+                    "\"ranging\" object")
         ->check(writable_file())
         ->group(outputs);
     cmd->add_option("--print-problem", o->prob_file, "Write the problem report to FILE")

@@ -628,3 +628,48 @@ TEST(CliInput, CorruptGzipGivesOneLine) {
         EXPECT_EQ(lines[0].rfind("ovix: " + path + ": corrupt gzip file (", 0), 0) << lines[0];
     }
 }
+
+TEST(CliSolve, RangesReportAndJson) {
+    TempDir tmp;
+    std::string rng = tmp.file("diet.rng");
+    Outcome r = ovix({"solve", example("diet.mps"), "--ranges", rng, "--json"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::string report = slurp(rng);
+    EXPECT_NE(report.find("Objective Coefficient Analysis"), std::string::npos) << report;
+    EXPECT_NE(report.find("Variable Bounds Analysis"), std::string::npos);
+    json j = json::parse(r.out);
+    ASSERT_TRUE(j["ranging"].is_object());
+    const json &rg = j["ranging"];
+    ASSERT_EQ(rg["rows"].size(), j["rows"].size());
+    ASSERT_EQ(rg["columns"].size(), j["columns"].size());
+    // every interval holds its value; a column at its lower bound of a
+    // minimization may raise its cost without limit
+    auto holds = [](const json &iv) {
+        if (iv.is_null()) return true;
+        double v = iv["value"];
+        return (iv["min"].is_null() || iv["min"].get<double>() <= v + 1e-9) &&
+               (iv["max"].is_null() || iv["max"].get<double>() >= v - 1e-9);
+    };
+    for (size_t t = 0; t < rg["columns"].size(); t++) {
+        const json &c = rg["columns"][t];
+        EXPECT_EQ(c["name"], j["columns"][t]["name"]);
+        EXPECT_TRUE(holds(c["objective"]) && holds(c["lower_bound"]) && holds(c["upper_bound"]))
+            << c.dump();
+        if (j["columns"][t]["status"] == "NL") {
+            EXPECT_TRUE(c["objective"]["max"].is_null()) << c.dump();
+        }
+    }
+    // the free objective row has no bounds to range
+    EXPECT_TRUE(rg["rows"][0]["lower_bound"].is_null());
+    EXPECT_TRUE(rg["rows"][0]["upper_bound"].is_null());
+
+    // not optimal: the report says so and the object is null; without
+    // --ranges there is no object
+    r = ovix({"solve", example("infeasible.mps"), "--ranges", rng, "--json"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(slurp(rng).find("No range information since solution is not optimal."),
+              std::string::npos);
+    EXPECT_TRUE(json::parse(r.out)["ranging"].is_null());
+    r = ovix({"solve", example("diet.mps"), "--json"});
+    EXPECT_FALSE(json::parse(r.out).contains("ranging"));
+}
