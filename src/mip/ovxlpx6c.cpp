@@ -3,6 +3,7 @@
 
 #include "ovxiesi.h"
 #include "ovxspx.h"
+#include "ovxtab.h"
 
 #include <float.h>
 #include <math.h>
@@ -64,6 +65,16 @@ void select_node(MIPTREE *tree, int btrack) {
     }
 }
 
+// The caller's problem, the observer of lpx_integer_cb and the work buffer
+// of the Driebeck-Tomlin rule (a table row: 1 + n entries).
+struct HookInfo {
+    LPX *lp;
+    void *info;
+    MIP_HOOK hook;
+    int *ndx;
+    double *val;
+};
+
 // ---- branching ----
 
 double col_value(MIPTREE *tree, int j) {
@@ -88,12 +99,63 @@ void branch_first_last(MIPTREE *tree, bool last) {
     tree->heir = ceil(x) - x > x - floor(x) ? 1 : 2;
 }
 
-// The caller's problem and the observer of lpx_integer_cb.
-struct HookInfo {
-    LPX *lp;
-    void *info;
-    MIP_HOOK hook;
-};
+// Driebeck-Tomlin: for each fractional column, the least objective
+// degradation of the down and the up branch estimated by a dual ratio test
+// on its table row; the column whose larger estimate is largest is branched,
+// the branch with the smaller estimate first.
+void branch_drtom(MIPTREE *tree, HookInfo *h) {
+    LPX *lp = tree->tree->lp;
+    xassert(lpx_get_status(lp) == LPX_OPT);
+    int m = lp->m, n = tree->orig_n;
+    int *ndx = h->ndx;
+    double *val = h->val;
+    bool min = tree->dir == LPX_MIN;
+    double largest = -1.0;
+    for (int j = 1; j <= n && largest < DBL_MAX; j++) {
+        if (!tree->col[j]->infeas) continue;
+        double x = col_value(tree, j);
+        int len = lpx_eval_tab_row(lp, m + j, ndx, val);
+        double dz[2]; // down, up
+        for (int side = 0; side < 2; side++) {
+            int how = side == 0 ? -1 : +1;
+            int q = lpx_dual_ratio_test(lp, len, ndx, val, how, 1e-8);
+            if (q == 0) {
+                dz[side] = DBL_MAX;
+                continue;
+            }
+            int t = 1;
+            while (t <= len && ndx[t] != q) t++;
+            xassert(t <= len);
+            double f = side == 0 ? floor(x) : ceil(x);
+            double delta = (f - x) / val[t];
+            if (q > m && tree->col[q - m]->intvar && fabs(delta - floor(delta + 0.5)) > 0.001)
+                delta = delta > 0.0 ? ceil(delta) : floor(delta);
+            int tagx;
+            double dq;
+            if (q <= m)
+                lpx_get_row_info(lp, q, &tagx, nullptr, &dq);
+            else
+                lpx_get_col_info(lp, q - m, &tagx, nullptr, &dq);
+            // a reduced cost of the wrong sign is taken as zero
+            double sign = min ? 1.0 : -1.0;
+            if ((tagx == LPX_NL && sign * dq < 0.0) || (tagx == LPX_NU && sign * dq > 0.0) ||
+                tagx == LPX_NF)
+                dq = 0.0;
+            double delta_z = dq * delta;
+            if (min)
+                xassert(delta_z >= 0.0);
+            else
+                xassert(delta_z <= 0.0);
+            dz[side] = fabs(delta_z);
+        }
+        double worse = dz[0] > dz[1] ? dz[0] : dz[1];
+        if (worse > largest) {
+            tree->j_br = j;
+            tree->heir = dz[1] <= dz[0] ? 2 : 1;
+            largest = worse;
+        }
+    }
+}
 
 void lpx_integer_hook(void *info, MIPTREE *tree) {
     auto *h = static_cast<HookInfo *>(info);
@@ -116,9 +178,7 @@ void lpx_integer_hook(void *info, MIPTREE *tree) {
             branch_first_last(tree, lp->branch == 1);
             break;
         case 2:
-            // the Driebeck-Tomlin rule needs the tableau routines; until
-            // they are in, the first fractional column is taken
-            branch_first_last(tree, false);
+            branch_drtom(tree, h);
             break;
         default:
             lib_insist("lp->branch != lp->branch", OVX_FILE, __LINE__);
@@ -178,7 +238,9 @@ int lpx_integer(LPX *lp) {
 int lpx_integer_cb(LPX *lp, void *info, MIP_HOOK hook) {
     if (!valid_input(lp)) return LPX_E_FAIL;
     if (lp->msg_lev >= 2) lib_print("Integer optimization begins...");
-    HookInfo h = {lp, info, hook};
+    ovx::TempArray<int> ndx(1 + lp->n);
+    ovx::TempArray<double> val(1 + lp->n);
+    HookInfo h = {lp, info, hook, ndx, val};
     MIPTREE *tree = mip_create_tree(lp, &h, lpx_integer_hook);
     if (lp->msg_lev >= 2 && tree->int_obj) lib_print("Objective function is integral");
     LPX *wlp = tree->tree->lp;

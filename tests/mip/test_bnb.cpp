@@ -284,7 +284,12 @@ TEST(Integer, ObserverSeesTheEventsAndTheFinalCounts) {
         }
         // lpx_integer's own rules have chosen by now
         if (tree->event == MIP_V_SELECT) EXPECT_NE(tree->curr, nullptr);
-        if (tree->event == MIP_V_BRANCH) EXPECT_NE(tree->j_br, 0);
+        // (the Driebeck-Tomlin rule, the default, here)
+        if (tree->event == MIP_V_BRANCH) {
+            ASSERT_NE(tree->j_br, 0);
+            EXPECT_TRUE(tree->col[tree->j_br]->infeas);
+            EXPECT_TRUE(tree->heir == 1 || tree->heir == 2);
+        }
     });
     EXPECT_EQ(ret, LPX_E_OK);
     EXPECT_EQ(seen.events[MIP_V_NONE], 1);
