@@ -44,6 +44,15 @@ if(TARGET ovix_jni)
   install(TARGETS ovix_jni LIBRARY DESTINATION "${CMAKE_INSTALL_LIBDIR}")
 endif()
 
+# Under /usr (the Debian package) the library is in the system's own
+# directory, where Debian policy wants no run path.
+install(CODE "if(CMAKE_INSTALL_PREFIX STREQUAL \"/usr\")
+  foreach(file $<$<TARGET_EXISTS:ovix>:${CMAKE_INSTALL_BINDIR}/$<TARGET_FILE_NAME:ovix>>
+               $<$<TARGET_EXISTS:ovix_jni>:${CMAKE_INSTALL_LIBDIR}/$<TARGET_FILE_NAME:ovix_jni>>)
+    file(RPATH_REMOVE FILE \"\$ENV{DESTDIR}/usr/\${file}\")
+  endforeach()
+endif()")
+
 if(TARGET ovix_jar)
   # ovix.jar with a jar of its sources and one of its documentation, made
   # from the doc comments (missing comments are not reported).
