@@ -8,6 +8,7 @@
 #include "ovxdmp.h"
 #include "ovxavl.h"
 #include "ovxiet.h"
+#include "ovxios.h"
 #include "ovxluf.h"
 #include "ovxinv.h"
 #include "ovxspm.h"

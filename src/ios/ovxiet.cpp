@@ -551,38 +551,48 @@ void set_name(IET *iet, int k, const char *name, const char *fn) {
     set_str(g->name, name);
 }
 
+// Keeps the bounds type `type` has (0 for the others) and gives a non-basic
+// status the one the type allows: false for an unknown type.  A double bound
+// must have lb < ub (the caller checks).
+bool fit_bounds(int type, double &lb, double &ub, int &stat) {
+    int fit;
+    switch (type) {
+    case IET_FR:
+        lb = ub = 0.0;
+        fit = IET_NF;
+        break;
+    case IET_LO:
+        ub = 0.0;
+        fit = IET_NL;
+        break;
+    case IET_UP:
+        lb = 0.0;
+        fit = IET_NU;
+        break;
+    case IET_DB:
+        fit = stat == IET_NL || stat == IET_NU ? stat : fabs(ub) >= fabs(lb) ? IET_NL : IET_NU;
+        break;
+    case IET_FX:
+        ub = lb;
+        fit = IET_NS;
+        break;
+    default:
+        return false;
+    }
+    if (stat != IET_BS) stat = fit;
+    return true;
+}
+
 template <typename S>
 void set_bnds(IET *iet, int k, int type, double lb, double ub, const char *fn) {
     typename S::Item *item = item_at<S>(iet, k, fn);
     int stat = item->stat;
-    switch (type) {
-    case IET_FR:
-        lb = ub = 0.0;
-        stat = IET_NF;
-        break;
-    case IET_LO:
-        ub = 0.0;
-        stat = IET_NL;
-        break;
-    case IET_UP:
-        lb = 0.0;
-        stat = IET_NU;
-        break;
-    case IET_DB:
-        if (!(lb < ub)) lib_fault(S::bad_bnds, fn, k, 15, lb, 15, ub);
-        if (!(stat == IET_NL || stat == IET_NU)) stat = fabs(ub) >= fabs(lb) ? IET_NL : IET_NU;
-        break;
-    case IET_FX:
-        ub = lb;
-        stat = IET_NS;
-        break;
-    default:
-        lib_fault(S::bad_type, fn, k, type);
-    }
+    if (type == IET_DB && !(lb < ub)) lib_fault(S::bad_bnds, fn, k, 15, lb, 15, ub);
+    if (!fit_bounds(type, lb, ub, stat)) lib_fault(S::bad_type, fn, k, type);
     item->type = type;
     item->lb = lb;
     item->ub = ub;
-    if (item->stat != IET_BS) item->stat = stat;
+    item->stat = stat;
 }
 
 template <typename S>
@@ -761,6 +771,56 @@ void set_mat_row(IET *iet, int i, int len, const int ind[], const double val[], 
 
 void set_mat_col(IET *iet, int j, int len, const int ind[], const double val[], const char *fn) {
     set_mat<ColSide>(iet, j, len, ind, val, fn);
+}
+
+const char *get_row_name(IET *iet, int i, const char *fn) {
+    return get_name<RowSide>(iet, i, fn);
+}
+
+const char *get_col_name(IET *iet, int j, const char *fn) {
+    return get_name<ColSide>(iet, j, fn);
+}
+
+int get_row_bnds(IET *iet, int i, double *lb, double *ub, const char *fn) {
+    return get_bnds<RowSide>(iet, i, lb, ub, fn);
+}
+
+int get_col_bnds(IET *iet, int j, double *lb, double *ub, const char *fn) {
+    return get_bnds<ColSide>(iet, j, lb, ub, fn);
+}
+
+int get_mat_row(IET *iet, int i, int ind[], double val[], const char *fn) {
+    return get_mat<RowSide>(iet, i, ind, val, fn);
+}
+
+int get_mat_col(IET *iet, int j, int ind[], double val[], const char *fn) {
+    return get_mat<ColSide>(iet, j, ind, val, fn);
+}
+
+void put_col_bnds(IET *iet, int p, const IETCOL *was, int type, double lb, double ub) {
+    IETNPD *node = iet->slot[p].node;
+    xassert(node != NULL && node->count == 0 && node != iet->curr);
+    xassert(node->c_bnds == NULL && node->c_stat == NULL);
+    int stat = was->stat;
+    xassert(type != IET_DB || lb < ub);
+    bool known = fit_bounds(type, lb, ub, stat);
+    xassert(known);
+    if (type != was->type || lb != was->lb || ub != was->ub) {
+        IETBQE *bqe = atom<IETBQE>(iet->bqe_pool);
+        bqe->glob = was->glob;
+        bqe->type = type;
+        bqe->lb = lb;
+        bqe->ub = ub;
+        bqe->next = nullptr;
+        node->c_bnds = bqe;
+    }
+    if (stat != was->stat) {
+        IETSQE *sqe = atom<IETSQE>(iet->sqe_pool);
+        sqe->glob = was->glob;
+        sqe->stat = stat;
+        sqe->next = nullptr;
+        node->c_stat = sqe;
+    }
 }
 
 void set_row_stat(IET *iet, int i, int stat, const char *fn) {
