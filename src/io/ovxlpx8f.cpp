@@ -51,6 +51,8 @@ class Ranger {
           val_(1 + lp->m + lp->n) {}
 
     Item item(int k) const;
+    // status and dual value alone
+    void stat_dual(int k, int *tagx, double *dx) const;
     Amounts coef_range(int k, const Item &it) const;
     Amounts bound_range(int k, const Item &it, bool lower) const;
 
@@ -81,6 +83,18 @@ Item Ranger::item(int k) const {
     return it;
 }
 
+void Ranger::stat_dual(int k, int *tagx, double *dx) const {
+    LPX *lp = lp_;
+    const int m = lp->m;
+    rounded(lp, [&] {
+        if (k <= m)
+            lpx_get_row_info(lp, k, tagx, nullptr, dx);
+        else
+            lpx_get_col_info(lp, k - m, tagx, nullptr, dx);
+        return 0;
+    });
+}
+
 Amounts Ranger::coef_range(int k, const Item &it) const {
     const double d = it.dx;
     switch (it.tagx) {
@@ -108,13 +122,15 @@ Amounts Ranger::basic_coef_range(int k) const {
     for (int t = 1; t <= len; t++) {
         double alfa = val_[t];
         if (alfa == 0.0) continue;
-        Item q = item(ndx_[t]);
-        if (q.tagx == LPX_NF) {
+        int tagq;
+        double dq;
+        stat_dual(ndx_[t], &tagq, &dq);
+        if (tagq == LPX_NF) {
             a.inc = a.dec = 0.0;
             continue;
         }
-        if (q.tagx != LPX_NL && q.tagx != LPX_NU) continue;
-        double r = q.dx / alfa;
+        if (tagq != LPX_NL && tagq != LPX_NU) continue;
+        double r = dq / alfa;
         if (r < 0.0 && -r < a.inc) {
             a.inc = -r;
         } else if (r > 0.0 && r < a.dec) {
@@ -122,7 +138,7 @@ Amounts Ranger::basic_coef_range(int k) const {
         } else if (r == 0.0) {
             // a zero reduced cost (rounded to zero) limits the side on which
             // it would take the wrong sign
-            int sigma = (min_ && q.tagx == LPX_NL) || (!min_ && q.tagx == LPX_NU) ? +1 : -1;
+            int sigma = (min_ && tagq == LPX_NL) || (!min_ && tagq == LPX_NU) ? +1 : -1;
             if (sigma * alfa > 0.0)
                 a.dec = 0.0;
             else

@@ -45,13 +45,15 @@ inline int close_report(const ReportMsgs &msgs, const char *fname, FILE *fp) {
 }
 
 // Runs one read of solution values with the rounding option on, so that
-// values within tolerance of zero read as exact zeros, and restores it.
+// values within tolerance of zero read as exact zeros, and restores it.  The
+// field is set directly: switching the option has no other effect, and the
+// parameter lookup would cost more than the read.
 template <typename Read>
 auto rounded(LPX *lp, Read read) {
-    int save = lpx_get_int_parm(lp, LPX_K_ROUND);
-    lpx_set_int_parm(lp, LPX_K_ROUND, 1);
+    int save = lp->round;
+    lp->round = 1;
     auto value = read();
-    lpx_set_int_parm(lp, LPX_K_ROUND, save);
+    lp->round = save;
     return value;
 }
 

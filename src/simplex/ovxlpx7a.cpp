@@ -32,10 +32,13 @@ void var_info(LPX *lp, int k, int *tagx, double *vx, double *dx) {
         lpx_get_col_info(lp, k - lp->m, tagx, vx, dx);
 }
 
-inline double var_value(LPX *lp, int k) {
-    double vx;
-    var_info(lp, k, nullptr, &vx, nullptr);
-    return vx;
+// Value of the basic variable k as lpx_get_row_info and lpx_get_col_info
+// report it, read without their argument checks (the ratio test reads one
+// per entry).
+inline double basic_value(const LPX *lp, int k) {
+    double v = lp->bbar[lp->posx[k]];
+    if (lp->round && fabs(v) <= lp->tol_bnd) v = 0.0;
+    return unscale_primal(lp, k, v);
 }
 
 // Copies the non-zeros of the dense vector v[1..len] into (ndx, val) as the
@@ -208,10 +211,10 @@ int lpx_prim_ratio_test(LPX *lp, int len, const int ndx[], const double val[], i
         if (type == LPX_FR) continue;
         if (upper) {
             if (alfa >= eps)
-                best.offer(k, (unscale_primal(lp, k, lp->ub[k]) - var_value(lp, k)) / alfa, alfa);
+                best.offer(k, (unscale_primal(lp, k, lp->ub[k]) - basic_value(lp, k)) / alfa, alfa);
         } else if (lower) {
             if (alfa <= -eps)
-                best.offer(k, (unscale_primal(lp, k, lp->lb[k]) - var_value(lp, k)) / alfa, alfa);
+                best.offer(k, (unscale_primal(lp, k, lp->lb[k]) - basic_value(lp, k)) / alfa, alfa);
         } else if (type == LPX_FX) {
             if (fabs(alfa) >= eps) best.offer(k, 0.0, alfa);
         } else {
