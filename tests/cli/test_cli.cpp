@@ -58,14 +58,22 @@ class TempDir {
 constexpr const char *program = OVIX_PROGRAM;
 
 // Runs ovix with the arguments; standard output and error go to files.
-Outcome ovix(const std::vector<std::string> &args) {
+// Standard input is empty, or a pipe that carries `piped` (at most the 64 KiB
+// a pipe holds).
+Outcome ovix(const std::vector<std::string> &args, const std::string &piped = "") {
     TempDir tmp;
     std::string out = tmp.file("out"), err = tmp.file("err");
+    int feed[2] = {-1, -1};
+    if (!piped.empty()) {
+        EXPECT_EQ(pipe(feed), 0);
+        EXPECT_EQ(write(feed[1], piped.data(), piped.size()), static_cast<ssize_t>(piped.size()));
+        close(feed[1]);
+    }
     pid_t pid = fork();
     if (pid == 0) {
         int fo = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         int fe = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        int fi = open("/dev/null", O_RDONLY);
+        int fi = piped.empty() ? open("/dev/null", O_RDONLY) : feed[0];
         dup2(fi, 0);
         dup2(fo, 1);
         dup2(fe, 2);
@@ -75,6 +83,7 @@ Outcome ovix(const std::vector<std::string> &args) {
         execv(program, argv.data());
         _exit(127);
     }
+    if (feed[0] >= 0) close(feed[0]);
     int ws = 0;
     waitpid(pid, &ws, 0);
     Outcome r;
@@ -578,6 +587,14 @@ TEST(CliInput, GzipFilesReadAsThePlainFile) {
             json got = json::parse(r.out);
             EXPECT_EQ(got["file"], gz);
             for (const char *key : {"file", "solve_seconds"}) got.erase(key), want.erase(key);
+            EXPECT_EQ(got, want);
+        }
+        // a pipe, which can be read only once, plain and compressed
+        for (const std::string &piped : {text, slurp(tmp.file(std::string(c.file) + ".gz"))}) {
+            Outcome r = ovix({"solve", "/dev/stdin", "--json"}, piped);
+            EXPECT_EQ(r.status, 0) << r.err;
+            json got = json::parse(r.out);
+            for (const char *key : {"file", "solve_seconds"}) got.erase(key);
             EXPECT_EQ(got, want);
         }
     }
