@@ -131,8 +131,9 @@ void store_pi(IOS *ios, LPX *lp) {
 
 } // namespace
 
-LPX *ios_extract_lp(IOS *ios) {
-    need_curr(ios, "ios_extract_lp");
+namespace ios {
+
+LPX *extract(IOS *ios, bool names) {
     IET *iet = ios->iet;
     int m = iet->m, n = iet->n;
     LPX *lp = lpx_create_prob();
@@ -147,14 +148,14 @@ LPX *ios_extract_lp(IOS *ios) {
     if (n > 0) lpx_add_cols(lp, n);
     for (int i = 1; i <= m; i++) {
         IETROW *row = iet->row[i];
-        if (row->glob->name != nullptr)
+        if (names && row->glob->name != nullptr)
             lpx_set_row_name(lp, i, get_str(iet->name_buf, row->glob->name));
         lpx_set_row_bnds(lp, i, lpx_type(row->type), row->lb, row->ub);
         lpx_set_row_stat(lp, i, lpx_stat(row->stat));
     }
     for (int j = 1; j <= n; j++) {
         IETCOL *col = iet->col[j];
-        if (col->glob->name != nullptr)
+        if (names && col->glob->name != nullptr)
             lpx_set_col_name(lp, j, get_str(iet->name_buf, col->glob->name));
         lpx_set_col_bnds(lp, j, lpx_type(col->type), col->lb, col->ub);
         lpx_set_col_coef(lp, j, col->coef);
@@ -177,6 +178,13 @@ LPX *ios_extract_lp(IOS *ios) {
     lpx_load_mat3(lp, nz, rn, cn, a);
     xassert(ios_get_num_nz(ios) == lpx_get_num_nz(lp));
     return lp;
+}
+
+} // namespace ios
+
+LPX *ios_extract_lp(IOS *ios) {
+    need_curr(ios, "ios_extract_lp");
+    return ios::extract(ios, true);
 }
 
 void ios_put_lp_soln(IOS *ios, LPX *lp) {
@@ -213,7 +221,7 @@ int ios_solve_root(IOS *ios) {
     need_curr(ios, "ios_solve_root");
     if (iet_get_curr_node(ios->iet) != 1)
         lib_fault("ios_solve_root: current subproblem is not the root subproblem");
-    LPX *lp = ios_extract_lp(ios);
+    LPX *lp = ios::extract(ios, false);
     prepare(ios, lp, 0);
     lpx_set_int_parm(lp, LPX_K_MSGLEV, ios->msg_lev > 1 ? 3 : ios->msg_lev);
     switch (ios->init_lp) {
@@ -238,7 +246,7 @@ int ios_solve_root(IOS *ios) {
 
 int ios_solve_node(IOS *ios) {
     need_curr(ios, "ios_solve_node");
-    LPX *lp = ios_extract_lp(ios);
+    LPX *lp = ios::extract(ios, false);
     prepare(ios, lp, 1);
     if (!ios->col_gen && ios->found) {
         // the dual simplex method stops once the node cannot beat the incumbent

@@ -473,7 +473,7 @@ int ios_branch_last(IOS *ios, int *next) {
 int ios_branch_drtom(IOS *ios, int *next) {
     need_event(ios, IOS_V_BRANCH, "ios_branch_drtom", "IOS_V_BRANCH");
     xassert(ios->p_stat == IOS_FEAS && ios->d_stat == IOS_FEAS);
-    LPX *lp = ios_extract_lp(ios);
+    LPX *lp = ios::extract(ios, false);
     lpx_set_int_parm(lp, LPX_K_SCALE, 1);
     lpx_scale_prob(lp);
     xassert(lpx_warm_up(lp) == LPX_E_OK);

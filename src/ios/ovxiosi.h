@@ -28,6 +28,10 @@ inline IOSNPD *node_data(IOS *ios, int p) {
     return static_cast<IOSNPD *>(iet_get_node_link(ios->iet, p));
 }
 
+// The current subproblem as a problem object; the names only when asked for
+// (the solves do without them, which spares the problem its name pool).
+LPX *extract(IOS *ios, bool names);
+
 } // namespace ios
 
 #endif

@@ -10,6 +10,7 @@
 #include <math.h>
 
 #include <random>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -116,8 +117,22 @@ TEST(Driver, KnapsackWithBranchingAndPruning) {
         App app;
         app.mip = &mip;
         app.branch = branch;
-        app.select = iostest::LIFO;
+        app.select = iostest::FIFO;
+        // whenever a node is to be selected, pruning has left only nodes
+        // whose bound can still beat the incumbent
+        int checked = 0;
+        app.extra = [&](IOS *ios, App &) {
+            if (ios->event != IOS_V_SELECT || !ios->found) return false;
+            double eps = ios->tol_obj * (1.0 + fabs(ios->best));
+            for (int p = ios_get_next_node(ios, 0); p != 0; p = ios_get_next_node(ios, p)) {
+                EXPECT_GT(static_cast<IOSNPD *>(iet_get_node_link(ios->iet, p))->bound,
+                          ios->best + eps);
+                checked++;
+            }
+            return false;
+        };
         EXPECT_EQ(run(app), 0);
+        EXPECT_GT(checked, 0);
         EXPECT_NEAR(app.best, best, 1e-9);
         EXPECT_GT(iostest::count(app.events, IOS_V_BRANCH), 1);
         EXPECT_EQ(iostest::count(app.events, IOS_V_DELNODE),
@@ -177,8 +192,11 @@ TEST(Driver, ProgressLinesAndMessages) {
     EXPECT_EQ(run(app), 0);
     const std::string &t = out.text();
     EXPECT_NE(t.find("Root subproblem has 1 row, 3 columns, and 3 non-zeros\n"), std::string::npos);
-    EXPECT_NE(t.find("+     4:   ip_obj =     not found yet <=   9.600000000e+00 (1; 0)\n"),
-              std::string::npos);
+    // the iteration count depends on the simplex method's path
+    EXPECT_TRUE(std::regex_search(
+        t, std::regex("\\n\\+ +[0-9]+:   ip_obj =     not found yet <=   9\\.600000000e\\+00 \\(1; 0\\)\\n")));
+    EXPECT_TRUE(std::regex_search(
+        t, std::regex("\\n\\+ +[0-9]+:   ip_obj =   9\\.000000000e\\+00 <=   9\\.[0-9]{9}e\\+00 \\(2; 0\\)\\n")));
     EXPECT_NE(t.find("Processing node 1 at level 0\n"), std::string::npos);
     EXPECT_NE(t.find("Solving LP relaxation: 1 row(s), 3 column(s), 3 non-zero(s)\n"),
               std::string::npos);
