@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -172,14 +174,18 @@ TEST(MplLexer, ErrorsWithLocationAndContext) {
         {"param p := 1;\nparam q\x01;\n", "m.mod:2: control character 0x01 not allowed",
          " param p := 1 ; param q"},
     };
+    mpltest::Usage start = mpltest::usage();
     for (const Case &c : cases) {
-        mpltest::Read r;
-        mpltest::read_model(r, c.text);
-        EXPECT_EQ(r.phase, 4) << c.text;
-        EXPECT_EQ(r.message(), c.message) << c.text;
         std::string context;
-        for (size_t k = 0; k + 1 < r.lines.size(); k++)
-            if (r.lines[k] == c.message) context = r.lines[k + 1];
+        {
+            mpltest::Read r;
+            mpltest::read_model(r, c.text);
+            EXPECT_EQ(r.phase, 4) << c.text;
+            EXPECT_EQ(r.message(), c.message) << c.text;
+            for (size_t k = 0; k + 1 < r.lines.size(); k++)
+                if (r.lines[k] == c.message) context = r.lines[k + 1];
+        }
+        EXPECT_EQ(mpltest::usage(), start) << c.text;
         ASSERT_EQ(context.rfind("Context: ", 0), 0u) << c.text;
         // the ring keeps 60 characters, blank-padded early in the file
         std::string shown = context.substr(9);
@@ -215,6 +221,26 @@ TEST(MplLexer, LongFileNameIsCutInMessages) {
     std::string cut = (dir + name).substr(0, 1024);
     EXPECT_EQ(lines[1].substr(0, 40), "(unknown):0: unable to open " + cut.substr(0, 12));
     EXPECT_NE(lines[1].find(cut + " - "), std::string::npos);
+}
+
+// Display output goes to the named file between its two frame lines, or
+// through the print hook when no file is named.
+TEST(MplOutput, DisplayOutput) {
+    std::string path = mpltest::write_file("", ".out");
+    ovxtest::PrintCapture cap;
+    MPL *mpl = mpl_initialize();
+    mpl->phase = 3; // as while a model is generated
+    mpl_write_text(mpl, "to the terminal %d", 1);
+    mpl_open_output(mpl, path.c_str());
+    mpl_write_text(mpl, "x = %d", 2);
+    mpl_close_output(mpl);
+    mpl_terminate(mpl);
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str(), "Start of display output\nx = 2\n\nEnd of display output\n");
+    EXPECT_EQ(cap.text(), "to the terminal 1\n");
+    remove(path.c_str());
 }
 
 } // namespace
