@@ -55,6 +55,18 @@ int gather(const double v[], int len, int ndx[], double val[], Var var, Conv con
     return cnt;
 }
 
+// Checks a sparse vector given to routine fn: a row-like one over columns
+// 1..n or a column-like one over rows 1..m.
+void check_vector(const LPX *lp, const char *fn, int len, const int ndx[], bool row) {
+    const int size = row ? lp->n : lp->m;
+    if (!(0 <= len && len <= size))
+        lib_fault("%s: len = %d; invalid %s length", fn, len, row ? "row" : "column");
+    for (int t = 1; t <= len; t++)
+        if (!(1 <= ndx[t] && ndx[t] <= size))
+            lib_fault("%s: ndx[%d] = %d; %s number out of range", fn, t, ndx[t],
+                      row ? "column" : "row");
+}
+
 // ---- ratio tests ----
 
 // Checks how and tol of a ratio test of routine fn and returns the pivot
@@ -138,10 +150,7 @@ int lpx_eval_tab_col(LPX *lp, int k, int ndx[], double val[]) {
 
 int lpx_transform_row(LPX *lp, int len, int ndx[], double val[]) {
     const int m = lp->m, n = lp->n;
-    if (!(0 <= len && len <= n)) lib_fault("lpx_transform_row: len = %d; invalid row length", len);
-    for (int t = 1; t <= len; t++)
-        if (!(1 <= ndx[t] && ndx[t] <= n))
-            lib_fault("lpx_transform_row: ndx[%d] = %d; column number out of range", t, ndx[t]);
+    check_vector(lp, "lpx_transform_row", len, ndx, true);
     if (lp->b_stat != LPX_B_VALID) lib_fault("lpx_transform_row: current basis is undefined");
     // x_B = table * x_N turns c_B*x_B + c_N*x_N into (c_N - N'*inv(B')*c_B)*x_N;
     // spx_eval_row gives the second term from rho = inv(B')*c_B
@@ -173,11 +182,7 @@ int lpx_transform_row(LPX *lp, int len, int ndx[], double val[]) {
 
 int lpx_transform_col(LPX *lp, int len, int ndx[], double val[]) {
     const int m = lp->m;
-    if (!(0 <= len && len <= m))
-        lib_fault("lpx_transform_col: len = %d; invalid column length", len);
-    for (int t = 1; t <= len; t++)
-        if (!(1 <= ndx[t] && ndx[t] <= m))
-            lib_fault("lpx_transform_col: ndx[%d] = %d; row number out of range", t, ndx[t]);
+    check_vector(lp, "lpx_transform_col", len, ndx, false);
     if (lp->b_stat != LPX_B_VALID) lib_fault("lpx_transform_col: current basis is undefined");
     // the new column a enters x_i = sum a[i,j] x[m+j] as N_j = -a, whose
     // table column -inv(B)*N_j is inv(B)*a
@@ -262,11 +267,7 @@ int lpx_dual_ratio_test(LPX *lp, int len, const int ndx[], const double val[], i
 // ---- activities and forms ----
 
 double lpx_eval_activity(LPX *lp, int len, const int ndx[], const double val[]) {
-    const int n = lp->n;
-    if (!(0 <= len && len <= n)) lib_fault("lpx_eval_activity: len = %d; invalid row length", len);
-    for (int t = 1; t <= len; t++)
-        if (!(1 <= ndx[t] && ndx[t] <= n))
-            lib_fault("lpx_eval_activity: ndx[%d] = %d; column number out of range", t, ndx[t]);
+    check_vector(lp, "lpx_eval_activity", len, ndx, true);
     if (lp->p_stat == LPX_P_UNDEF)
         lib_fault("lpx_eval_activity: current primal basic solution not exist");
     double sum = 0.0;
@@ -280,12 +281,7 @@ double lpx_eval_activity(LPX *lp, int len, const int ndx[], const double val[]) 
 }
 
 double lpx_eval_red_cost(LPX *lp, int len, const int ndx[], const double val[]) {
-    const int m = lp->m;
-    if (!(0 <= len && len <= m))
-        lib_fault("lpx_eval_red_cost: len = %d; invalid column length", len);
-    for (int t = 1; t <= len; t++)
-        if (!(1 <= ndx[t] && ndx[t] <= m))
-            lib_fault("lpx_eval_red_cost: ndx[%d] = %d; row number out of range", t, ndx[t]);
+    check_vector(lp, "lpx_eval_red_cost", len, ndx, false);
     if (lp->d_stat == LPX_D_UNDEF)
         lib_fault("lpx_eval_red_cost: current dual basic solution not exist");
     double sum = 0.0;
