@@ -59,6 +59,33 @@ void build(IOS *ios, const Mip &mip) {
     }
 }
 
+void build(IOS *ios, LPX *lp) {
+    int m = lpx_get_num_rows(lp), n = lpx_get_num_cols(lp);
+    bool mip = lpx_get_class(lp) == LPX_MIP;
+    ios_set_obj_dir(ios, lpx_get_obj_dir(lp) == LPX_MIN ? IOS_MIN : IOS_MAX);
+    if (m > 0) ios_add_rows(ios, m);
+    if (n > 0) ios_add_cols(ios, n);
+    std::vector<int> ind(1 + n);
+    std::vector<double> val(1 + n);
+    for (int i = 1; i <= m; i++) {
+        int type;
+        double lb, ub;
+        lpx_get_row_bnds(lp, i, &type, &lb, &ub);
+        ios_set_row_bnds(ios, i, IET_FR + (type - LPX_FR), lb, ub);
+        int len = lpx_get_mat_row(lp, i, ind.data(), val.data());
+        ios_set_mat_row(ios, i, len, ind.data(), val.data());
+    }
+    for (int j = 1; j <= n; j++) {
+        int type;
+        double lb, ub;
+        lpx_get_col_bnds(lp, j, &type, &lb, &ub);
+        ios_set_col_bnds(ios, j, IET_FR + (type - LPX_FR), lb, ub);
+        ios_set_obj_coef(ios, j, lpx_get_col_coef(lp, j));
+        if (mip && lpx_get_col_kind(lp, j) == LPX_IV) ios_set_col_kind(ios, j, IOS_INT);
+    }
+    ios_set_obj_coef(ios, 0, lpx_get_obj_c0(lp));
+}
+
 void hook(IOS *ios, void *info) {
     App &app = *static_cast<App *>(info);
     app.events.push_back(ios->event);
@@ -66,7 +93,10 @@ void hook(IOS *ios, void *info) {
     switch (ios->event) {
     case IOS_V_INIT:
         ios->msg_lev = app.msg_lev;
-        build(ios, *app.mip);
+        if (app.lp != nullptr)
+            build(ios, app.lp);
+        else
+            build(ios, *app.mip);
         break;
     case IOS_V_BRANCH: {
         int next, j = app.branch == FIRST  ? ios_branch_first(ios, &next)

@@ -6,6 +6,7 @@
 #define IOSTEST_H
 
 #include "ovxios.h"
+#include "ovxlpx.h"
 
 #include <functional>
 #include <utility>
@@ -40,6 +41,7 @@ enum Select { FIFO, LIFO };
 
 struct App {
     const Mip *mip = nullptr;
+    LPX *lp = nullptr; // built instead of mip when set
     Branch branch = FIRST;
     Select select = FIFO;
     int msg_lev = 0;
@@ -54,6 +56,9 @@ struct App {
 
 // Builds mip as the current subproblem.
 void build(IOS *ios, const Mip &mip);
+
+// Builds the problem object lp (an LP or a MIP) as the current subproblem.
+void build(IOS *ios, LPX *lp);
 
 // The application's event routine; info is an App.
 void hook(IOS *ios, void *info);

@@ -6,6 +6,7 @@
 
 #include "iostest.h"
 #include "ovxlib.h"
+#include "ovxmps.h"
 
 #include <math.h>
 
@@ -109,6 +110,37 @@ TEST(Driver, EveryRuleFindsTheBruteForceOptimum) {
     EXPECT_GT(infeasible, 2);
 }
 
+// Small MIPLIB problems through the suite, against their published optima.
+TEST(Driver, MiplibOptima) {
+    std::vector<std::string> header;
+    auto manifest = ovxtest::read_manifest("miplib", header);
+    if (manifest.empty()) GTEST_SKIP() << "no MIPLIB test set under " << ovxtest::data_dir();
+    struct Case {
+        const char *name;
+        iostest::Branch branch;
+        iostest::Select select;
+    } cases[] = {{"p0033", iostest::DRTOM, iostest::LIFO},
+                 {"flugpl", iostest::LAST, iostest::FIFO}};
+    int solved = 0;
+    for (const Case &c : cases)
+        for (const auto &row : manifest) {
+            if (row.get("name") != c.name) continue;
+            LPX *lp = lpx_read_mps(ovxtest::data_path("miplib/" + row.get("file")).c_str());
+            ASSERT_NE(lp, nullptr) << c.name;
+            double opt = std::stod(row.get("optimal_objective"));
+            App app;
+            app.lp = lp;
+            app.branch = c.branch;
+            app.select = c.select;
+            EXPECT_EQ(run(app), 0) << c.name;
+            EXPECT_NEAR(app.best, opt, 1e-6 * (1 + fabs(opt))) << c.name;
+            lpx_delete_prob(lp);
+            solved++;
+            break;
+        }
+    EXPECT_EQ(solved, 2);
+}
+
 TEST(Driver, KnapsackWithBranchingAndPruning) {
     Mip mip = knapsack({12, 7, 11, 8, 9, 6, 5, 14}, {24, 13, 23, 15, 16, 11, 9, 27}, 30);
     double best;
@@ -193,10 +225,10 @@ TEST(Driver, ProgressLinesAndMessages) {
     const std::string &t = out.text();
     EXPECT_NE(t.find("Root subproblem has 1 row, 3 columns, and 3 non-zeros\n"), std::string::npos);
     // the iteration count depends on the simplex method's path
-    EXPECT_TRUE(std::regex_search(
-        t, std::regex("\\n\\+ +[0-9]+:   ip_obj =     not found yet <=   9\\.600000000e\\+00 \\(1; 0\\)\\n")));
-    EXPECT_TRUE(std::regex_search(
-        t, std::regex("\\n\\+ +[0-9]+:   ip_obj =   9\\.000000000e\\+00 <=   9\\.[0-9]{9}e\\+00 \\(2; 0\\)\\n")));
+    EXPECT_TRUE(std::regex_search(t, std::regex("\\n\\+ +[0-9]+:   ip_obj =     not found yet <=   "
+                                                "9\\.600000000e\\+00 \\(1; 0\\)\\n")));
+    EXPECT_TRUE(std::regex_search(t, std::regex("\\n\\+ +[0-9]+:   ip_obj =   9\\.000000000e\\+00 "
+                                                "<=   9\\.[0-9]{9}e\\+00 \\(2; 0\\)\\n")));
     EXPECT_NE(t.find("Processing node 1 at level 0\n"), std::string::npos);
     EXPECT_NE(t.find("Solving LP relaxation: 1 row(s), 3 column(s), 3 non-zero(s)\n"),
               std::string::npos);
@@ -375,7 +407,7 @@ TEST(Driver, GenerationEventsTriggerResolves) {
     colgen.extra = [&](IOS *ios, App &) {
         if (ios->event == IOS_V_INIT) {
             iostest::build(ios, cg);
-            ios->msg_lev = 0;
+            ios->msg_lev = 2;
             ios->col_gen = 1;
             return true;
         }
@@ -394,8 +426,16 @@ TEST(Driver, GenerationEventsTriggerResolves) {
         }
         return false;
     };
+    ovxtest::PrintCapture out;
     EXPECT_EQ(run(colgen), 0);
     EXPECT_EQ(colgen.best, 1 + 3 * 3);
+    // the infeasible root keeps its bound: the search begins from -inf
+    EXPECT_NE(
+        out.text().find("LP RELAXATION HAS NO FEASIBLE SOLUTION\nInteger optimization begins...\n"),
+        std::string::npos);
+    EXPECT_TRUE(std::regex_search(
+        out.text(),
+        std::regex("\\+ +[0-9]+:   ip_obj =     not found yet >=              -inf \\(1; 0\\)")));
     ASSERT_GE(pis.size(), 2u);
     EXPECT_NE(pis[0], 0.0); // multipliers of the infeasibility
     EXPECT_NEAR(pis.back(), -3.0, 1e-9);
