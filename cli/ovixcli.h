@@ -178,6 +178,19 @@ void write_ranges(LPX *lp, const std::string &path, Messages &msgs);
 // move while the basis stays optimal; null unless the solution is optimal.
 nlohmann::ordered_json ranging_json(LPX *lp);
 
+// What the LP presolver makes of a problem (ovix solve --presolve): the size
+// of the problem it leaves, and its outcome: "reduced", "solved" (nothing
+// left), "infeasible" or "dual_infeasible" (it proved there is no primal or
+// no dual feasible solution; the sizes mean nothing then).
+struct PresolveReport {
+    int rows = 0, columns = 0, nonzeros = 0;
+    std::string outcome;
+};
+PresolveReport presolve_report(LPX *lp);
+// The report as the summary's words and as a JSON object.
+std::string presolve_words(const PresolveReport &r);
+nlohmann::ordered_json presolve_json(const PresolveReport &r);
+
 // The commands.  Each adds its subcommand to `app` and returns the function
 // that runs it once the command line has been parsed.
 using Runner = std::function<int()>;

@@ -8,6 +8,7 @@
 #include <cfloat>
 #include <chrono>
 #include <cmath>
+#include <optional>
 
 namespace ovixcli {
 
@@ -115,13 +116,14 @@ nlohmann::ordered_json items_json(LPX *lp, bool rows) {
 }
 
 nlohmann::ordered_json result_json(LPX *lp, const SolveOptions &o, int ret, const Verdict &v,
-                                   double seconds) {
+                                   double seconds, const std::optional<PresolveReport> &pre) {
     int m = lpx_get_num_rows(lp);
     nlohmann::ordered_json j;
     j["file"] = o.file;
     j["problem"] = prob_name(lp);
     j["direction"] = lpx_get_obj_dir(lp) == LPX_MAX ? "maximize" : "minimize";
     j["size"] = {{"rows", m}, {"columns", lpx_get_num_cols(lp)}, {"nonzeros", lpx_get_num_nz(lp)}};
+    if (pre) j["presolved"] = presolve_json(*pre);
     j["status"] = v.key;
     j["return_code"] = ret;
     j["primal_status"] = feasibility(lpx_get_prim_stat(lp), LPX_P_UNDEF);
@@ -157,7 +159,9 @@ void print_sizes(LPX *lp) {
     std::fflush(stdout);
 }
 
-void print_result(LPX *lp, const Verdict &v, double seconds, const MipRun &mip) {
+void print_result(LPX *lp, const Verdict &v, double seconds, const MipRun &mip,
+                  const std::optional<PresolveReport> &pre) {
+    if (pre) print_field(stdout, "Presolved:", "%s", presolve_words(*pre).c_str());
     print_field(stdout, "Status:", "%s", v.words.c_str());
     if (mip.ran)
         print_mip_result(lp, mip);
@@ -204,17 +208,21 @@ int run_solve(const SolveOptions &o) {
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     msgs.solver_lines(false);
     Verdict v = mip.ran ? mip_verdict(p, mip) : verdict_of(p, ret);
+    // The presolver runs once more, on the same data, for the size it
+    // leaves; not when the solve could not start (empty problem, bad bounds).
+    std::optional<PresolveReport> pre;
+    if (o.presolve && ret != LPX_E_FAIL) pre = presolve_report(p);
 
     if (!o.sol_file.empty() && (mip.ran ? lpx_print_mip(p, o.sol_file.c_str())
                                         : lpx_print_sol(p, o.sol_file.c_str())) != 0)
         throw UsageError(msgs.last());
     if (!o.ranges_file.empty()) write_ranges(p, o.ranges_file, msgs);
     if (o.json) {
-        nlohmann::ordered_json j = result_json(p, o, ret, v, seconds);
+        nlohmann::ordered_json j = result_json(p, o, ret, v, seconds, pre);
         if (mip.ran) add_mip_json(j, p, mip);
         std::printf("%s\n", j.dump(1).c_str());
     } else {
-        print_result(p, v, seconds, mip);
+        print_result(p, v, seconds, mip, pre);
     }
     std::fflush(stdout);
     return v.exit;
@@ -252,7 +260,10 @@ Runner add_solve_command(CLI::App &app) {
         ->type_name("WORD")
         ->default_str("steepest")
         ->group(method);
-    cmd->add_flag("--presolve", o->presolve, "Run the LP presolver first")->group(method);
+    cmd->add_flag("--presolve", o->presolve,
+                  "Run the LP presolver first; the summary and the JSON object show the size "
+                  "it leaves")
+        ->group(method);
     cmd->add_option("--time-limit", o->time_limit, "Time limit in seconds (negative: none)")
         ->check(real_in(-DBL_MAX, DBL_MAX))
         ->group(method);

@@ -291,6 +291,59 @@ TEST(CliSolve, MethodOptionsReachTheSameOptimum) {
     }
 }
 
+TEST(CliSolve, PresolveReportsTheReducedSize) {
+    struct Case {
+        const char *file, *status, *outcome, *words;
+        int rows, columns, nonzeros;
+    };
+    const Case cases[] = {
+        {"diet.mps", "optimal", "reduced", "3 rows, 6 columns, 18 non-zeros", 3, 6, 18},
+        {"infeasible.mps", "infeasible", "reduced", "2 rows, 2 columns, 4 non-zeros", 2, 2, 4},
+        {"unbounded.mps", "infeasible_or_unbounded", "reduced", "1 row, 2 columns, 2 non-zeros", 1,
+         2, 2},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file);
+        Outcome text = ovix({"solve", "--presolve", example(c.file)});
+        EXPECT_EQ(text.status, 0) << text.err;
+        EXPECT_EQ(field(text.out, "Presolved:"), c.words);
+        Outcome js = ovix({"solve", "--presolve", "--json", example(c.file)});
+        EXPECT_EQ(js.status, 0) << js.err;
+        json j = json::parse(js.out);
+        EXPECT_EQ(j["status"], c.status);
+        EXPECT_EQ(j["presolved"]["outcome"], c.outcome);
+        EXPECT_EQ(j["presolved"]["rows"], c.rows);
+        EXPECT_EQ(j["presolved"]["columns"], c.columns);
+        EXPECT_EQ(j["presolved"]["nonzeros"], c.nonzeros);
+        if (j["status"] == "optimal") {
+            EXPECT_TRUE(close_to(j["objective"].get<double>(), 5.35151712887, 1e-9));
+            check_solution_json(j, "COST", 0.0);
+        }
+    }
+    // the presolver decides alone: every row a singleton equality, or an
+    // empty row that cannot hold
+    TempDir tmp;
+    std::string head = "NAME          P\nROWS\n N  COST\n E  R1\n E  R2\nCOLUMNS\n";
+    std::string solved =
+        tmp.write("solved.mps", head + card("", "X", "COST", "1", "R1", "2") +
+                                    card("", "Y", "COST", "1", "R2", "4") + "RHS\n" +
+                                    card("", "RHS", "R1", "2", "R2", "8") + "ENDATA\n");
+    Outcome s = ovix({"solve", "--presolve", "--json", solved});
+    EXPECT_EQ(s.status, 0) << s.err;
+    json j = json::parse(s.out);
+    EXPECT_EQ(j["status"], "optimal");
+    EXPECT_EQ(j["objective"], 3.0);
+    EXPECT_EQ(j["presolved"], json::parse(R"({"outcome": "solved", "rows": 0, "columns": 0,
+                                             "nonzeros": 0})"));
+    std::string empty =
+        tmp.write("empty.mps", head + card("", "X", "COST", "1", "R1", "1") + "RHS\n" +
+                                   card("", "RHS", "R1", "1", "R2", "1") + "ENDATA\n");
+    Outcome e = ovix({"solve", "--presolve", empty});
+    EXPECT_EQ(e.status, 0) << e.err;
+    EXPECT_EQ(field(e.out, "Status:"), "infeasible");
+    EXPECT_EQ(field(e.out, "Presolved:"), "no primal feasible solution (found by the presolver)");
+}
+
 TEST(CliSolve, MessageLevels) {
     // Level 0: the summary alone.
     Outcome quiet = ovix({"solve", example("diet.mps"), "--msg-level", "0"});
