@@ -488,39 +488,12 @@ TEST(PresolveDeathTest, NothingLeftToBuild) {
     lpx_delete_prob(lp);
 }
 
-namespace {
-
-// Sparse random LPs with many singletons, fixed columns and all bound types.
-LpDef random_lp(std::mt19937 &rng) {
-    std::uniform_int_distribution<int> size(1, 8), type(LPX_FR, LPX_FX), coin(0, 3);
-    std::uniform_real_distribution<double> u(-5, 5);
-    auto bnd = [&](int t) {
-        double l = std::round(u(rng)), h = l + 1 + std::round(fabs(u(rng)));
-        return Bnd{t, l, t == LPX_FX ? l : h};
-    };
-    LpDef d;
-    d.dir = coin(rng) < 2 ? LPX_MIN : LPX_MAX;
-    d.c0 = std::round(u(rng));
-    int m = size(rng), n = size(rng);
-    for (int i = 0; i < m; i++) d.rows.push_back(bnd(type(rng)));
-    for (int j = 0; j < n; j++) {
-        d.cols.push_back(bnd(coin(rng) == 0 ? type(rng) : LPX_DB));
-        d.c.push_back(coin(rng) == 0 ? 0.0 : std::round(u(rng)));
-    }
-    d.a.assign(m, std::vector<double>(n, 0.0));
-    for (auto &row : d.a)
-        for (double &v : row)
-            if (coin(rng) == 0) v = std::round(u(rng) * 2) / 2;
-    return d;
-}
-
-} // namespace
-
 TEST(Presolve, RandomLpsAgreeWithTheDirectPath) {
     std::mt19937 rng(14);
     int optimal = 0, infeasible = 0, unbounded = 0;
     for (int trial = 0; trial < 1500; trial++) {
-        LpDef d = random_lp(rng);
+        // sparse: many singletons
+        LpDef d = spxtest::random_shaped_lp(rng, {8, false, true});
         SCOPED_TRACE("trial " + std::to_string(trial));
         std::vector<double> row_coef(d.rows.size());
         for (double &c : row_coef) c = rng() % 4 == 0 ? std::round(std::ldexp(rng() % 9, -1)) : 0;

@@ -19,30 +19,6 @@ using spxtest::make_lp;
 
 namespace {
 
-LpDef random_lp(std::mt19937 &rng) {
-    std::uniform_int_distribution<int> size(1, 10), type(LPX_FR, LPX_FX), coin(0, 3);
-    std::uniform_real_distribution<double> u(-5, 5);
-    auto bnd = [&](int t) {
-        double l = std::round(u(rng)), h = l + 1 + std::round(fabs(u(rng)));
-        return Bnd{t, l, t == LPX_UP ? h : t == LPX_FX ? l : h};
-    };
-    LpDef d;
-    d.dir = coin(rng) < 2 ? LPX_MIN : LPX_MAX;
-    int m = size(rng), n = size(rng);
-    for (int i = 0; i < m; i++) d.rows.push_back(bnd(type(rng)));
-    for (int j = 0; j < n; j++) {
-        // mostly bounded columns, so that most problems have an optimum
-        int t = coin(rng) == 0 ? type(rng) : LPX_DB;
-        d.cols.push_back(bnd(t));
-        d.c.push_back(std::round(u(rng)));
-    }
-    d.a.assign(m, std::vector<double>(n, 0.0));
-    for (auto &row : d.a)
-        for (double &v : row)
-            if (coin(rng) != 0) v = std::round(u(rng) * 2) / 2;
-    return d;
-}
-
 struct Config {
     int dual, price, scale;
 };
@@ -54,7 +30,7 @@ TEST(SimplexRandom, MethodsAgree) {
     const Config configs[] = {{0, 1, 0}, {1, 1, 0}, {0, 0, 1}, {1, 0, 1}};
     int optimal = 0, infeasible = 0, unbounded = 0;
     for (int trial = 0; trial < 1000; trial++) {
-        LpDef d = random_lp(rng);
+        LpDef d = spxtest::random_shaped_lp(rng, {10, true, false});
         SCOPED_TRACE("trial " + std::to_string(trial));
         int status0 = 0;
         double obj0 = 0;

@@ -6,6 +6,8 @@
 #include "ovxlpx.h"
 #include "ovxspx.h"
 
+#include <cmath>
+#include <random>
 #include <vector>
 
 namespace spxtest {
@@ -53,6 +55,40 @@ inline LPX *make_lp(const LpDef &d, int msg_lev = 0) {
             }
     lpx_load_mat3(lp, (int)v.size() - 1, rn.data(), cn.data(), v.data());
     return lp;
+}
+
+// Shape of random_shaped_lp's problems: 1..max_size rows and columns, each
+// element present with probability 3/4 (dense) or 1/4; with extras also a
+// constant term and a quarter of the costs zero.
+struct RandomShape {
+    int max_size;
+    bool dense;
+    bool extras;
+};
+
+// A random LP with small integral data: rows of every bound type, mostly
+// double-bounded columns (so that most problems have an optimum).
+inline LpDef random_shaped_lp(std::mt19937 &rng, const RandomShape &shape) {
+    std::uniform_int_distribution<int> size(1, shape.max_size), type(LPX_FR, LPX_FX), coin(0, 3);
+    std::uniform_real_distribution<double> u(-5, 5);
+    auto bnd = [&](int t) {
+        double l = std::round(u(rng)), h = l + 1 + std::round(std::fabs(u(rng)));
+        return Bnd{t, l, t == LPX_FX ? l : h};
+    };
+    LpDef d;
+    d.dir = coin(rng) < 2 ? LPX_MIN : LPX_MAX;
+    if (shape.extras) d.c0 = std::round(u(rng));
+    int m = size(rng), n = size(rng);
+    for (int i = 0; i < m; i++) d.rows.push_back(bnd(type(rng)));
+    for (int j = 0; j < n; j++) {
+        d.cols.push_back(bnd(coin(rng) == 0 ? type(rng) : LPX_DB));
+        d.c.push_back(shape.extras && coin(rng) == 0 ? 0.0 : std::round(u(rng)));
+    }
+    d.a.assign(m, std::vector<double>(n, 0.0));
+    for (auto &row : d.a)
+        for (double &v : row)
+            if ((coin(rng) != 0) == shape.dense) v = std::round(u(rng) * 2) / 2;
+    return d;
 }
 
 // The working record of a driver run, with arrays owned by the test.
