@@ -312,7 +312,8 @@ struct MIPTREE {
     IES *tree;
     MIPNODE *highest; /* highest node without exactly one child, or null */
     MIPNODE *curr;    /* node being processed, or null */
-    int m_max;        /* capacity of row and del: the suite's m_max */
+    int m_max;        /* capacity of row and del: at least the suite's m_max and twice
+                         the current rows; a hook adds at most m_max - m rows */
     MIPROW **row;     /* row[i], i = 1..m of the current problem */
     MIPCOL **col;     /* col[j], j = 1..orig_n */
     int solved;       /* LP solutions done for the current node */
@@ -321,7 +322,8 @@ struct MIPTREE {
     int ii_cnt;       /* integer columns with fractional values */
     double ii_sum;    /* sum of their integer infeasibilities */
     int *del;         /* del[i]: the hook asks to remove row i */
-    int nrs;          /* new rows the hook placed at row[m+1..m+nrs] */
+    int nrs;          /* new rows the hook placed at row[m+1..m+nrs]: master rows it
+                         created, with MIPROW records from row_pool (node = curr) */
     int j_br;         /* branching column chosen by the hook, 0: none */
     int heir;         /* child to process next: 0 selection, 1 down, 2 up */
     int found;        /* 1 once an integer feasible solution is known */

@@ -7,7 +7,7 @@
 #include "ovxcore.h"
 #include "ovxmip.h"
 
-// Under AddressSanitizer every atom of the suite's and the driver's pools is
+// Under AddressSanitizer every atom of the suite's pools is
 // a block of its own, released when the atom is, so that the sanitizer
 // reports any use of an atom after its release.
 #if defined(__SANITIZE_ADDRESS__)

@@ -6,13 +6,19 @@
 #include "ovxspx.h"
 
 #include <float.h>
+#include <limits.h>
 #include <math.h>
 #include <stdio.h>
 #include <string.h>
 
-using ies::atom_free;
-using ies::get;
 using ovx::alloc_array;
+
+// The driver's records come from plain pools, which a hook that adds rows
+// shares (it takes their MIPROW records from row_pool).
+template <typename T>
+T *get(DMP *pool) {
+    return static_cast<T *>(dmp_get_atom(pool));
+}
 
 namespace {
 
@@ -80,7 +86,7 @@ MIPNODE *new_node(MIPTREE *tree, IESNODE *parent, double lp_obj) {
 void item_hook(void *info, IESITEM *item) {
     auto *tree = static_cast<MIPTREE *>(info);
     if (item->link == nullptr) return;
-    atom_free(item->what == 'R' ? tree->row_pool : tree->col_pool, item->link);
+    dmp_free_atom(item->what == 'R' ? tree->row_pool : tree->col_pool, item->link);
     item->link = nullptr;
 }
 
@@ -102,7 +108,7 @@ void node_hook(void *info, IESNODE *node) {
     }
     if (tree->curr == p) tree->curr = nullptr;
     if (tree->highest == p) tree->highest = nullptr;
-    atom_free(tree->node_pool, p);
+    dmp_free_atom(tree->node_pool, p);
 }
 
 void raise(MIPTREE *tree, int event) {
@@ -155,9 +161,12 @@ bool may_improve(const MIPTREE *tree, double z) {
     return tree->dir == LPX_MIN ? z <= best - eps : z >= best + eps;
 }
 
-// Capacity of row and del follows the suite's row capacity.
+// Capacity of row and del: the suite's row capacity, and room for a hook to
+// add as many rows as the current problem has.
 void fit_row_arrays(MIPTREE *tree) {
-    int cap = tree->tree->m_max;
+    IES *ies = tree->tree;
+    int cap = ies->m_max;
+    if (ies->m <= INT_MAX / 2 && cap < 2 * ies->m) cap = 2 * ies->m;
     if (cap <= tree->m_max) return;
     MIPROW **row = alloc_array<MIPROW *>(1 + cap);
     memcpy(row, tree->row, (size_t)(1 + tree->m_max) * sizeof(MIPROW *));
@@ -281,6 +290,16 @@ bool apply_row_changes(MIPTREE *tree) {
     if (ndel > 0) ies_del_items(ies);
     if (nrs > 0) ies_add_rows(ies, nrs, add);
     rebuild_maps(tree);
+    // removing a non-basic row leaves one basic variable too many: the node
+    // LP then starts from the standard basis instead
+    m = ies->m;
+    int n = ies->n, basic = 0;
+    for (int k = 1; k <= m + n; k++) basic += ies->tagx[k] == LPX_BS;
+    if (basic != m) {
+        for (int i = 1; i <= m; i++) ies_set_row_stat(ies, ies->item[i], LPX_BS);
+        for (int j = 1; j <= n; j++)
+            ies_set_col_stat(ies, ies->item[m + j], ies_default_tagx(ies->item[m + j]));
+    }
     return true;
 }
 
@@ -654,9 +673,9 @@ int mip_driver(MIPTREE *tree) {
 }
 
 void mip_delete_tree(MIPTREE *tree) {
-    ies::pool_delete(tree->row_pool);
-    ies::pool_delete(tree->col_pool);
-    ies::pool_delete(tree->node_pool);
+    dmp_delete_pool(tree->row_pool);
+    dmp_delete_pool(tree->col_pool);
+    dmp_delete_pool(tree->node_pool);
     ies_delete_tree(tree->tree);
     lib_ufree(tree->row);
     lib_ufree(tree->col);

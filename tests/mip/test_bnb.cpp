@@ -404,3 +404,57 @@ TEST(IntegerMiplib, SmallProblemsReachTheirOptima) {
 }
 
 } // namespace
+
+namespace {
+
+// A hook that cuts at the root: on the first solution it adds x1 + x2 <= 1,
+// on the second it removes that row again (it is tight, so non-basic) and
+// adds x1 + x3 <= 1 instead.
+struct CutHook {
+    int passes = 0;
+    std::vector<int> rows_seen;
+    static void hook(void *info, MIPTREE *tree) {
+        auto *self = static_cast<CutHook *>(info);
+        if (tree->event != MIP_V_AFTERLP || tree->curr->node->up != nullptr) return;
+        IES *ies = tree->tree;
+        int m = ies_get_num_rows(ies);
+        self->rows_seen.push_back(m);
+        if (++self->passes > 2) return;
+        if (self->passes == 2) tree->del[m] = 1;
+        int other = self->passes == 1 ? 2 : 3;
+        IESITEM *cols[3] = {nullptr, tree->col[1]->col, tree->col[other]->col};
+        double val[3] = {0, 1, 1};
+        IESITEM *cut = ies_add_master_row(ies, nullptr, LPX_UP, 0, 1, 0, 2, cols, val);
+        MIPROW *r = static_cast<MIPROW *>(dmp_get_atom(tree->row_pool));
+        r->i = 0;
+        r->row = cut;
+        r->node = tree->curr;
+        ies_set_item_link(ies, cut, r);
+        ASSERT_LT(m, tree->m_max);
+        tree->row[m + 1] = r;
+        tree->nrs = 1;
+    }
+};
+
+} // namespace
+
+TEST(Driver, HookRowsAreAddedAndRemovedAtTheNode) {
+    // max 3 x1 + 2 x2 + 2 x3, x1 + x2 + x3 <= 2.5, binary
+    MipCase c{"cuts",
+              {LPX_MAX, {up(2.5)}, {BIN, BIN, BIN}, {3, 2, 2}, {{1, 1, 1}}},
+              {1, 2, 3},
+              {{0, 1}, {0, 1}, {0, 1}}};
+    LPX *lp = make_mip(c);
+    ASSERT_EQ(lpx_simplex(lp), LPX_E_OK);
+    CutHook cuts;
+    MIPTREE *tree = mip_create_tree(lp, &cuts, CutHook::hook);
+    tree->msg_lev = 0;
+    EXPECT_EQ(mip_driver(tree), MIP_E_OK);
+    // with x1 + x3 <= 1 kept at the root: 3 + 2 = 5 (x1, x2)
+    EXPECT_EQ(tree->found, 1);
+    EXPECT_DOUBLE_EQ(tree->best[0], 5.0);
+    EXPECT_EQ(cuts.rows_seen, (std::vector<int>{1, 2, 2}));
+    EXPECT_EQ(tree->an_cnt, 0);
+    mip_delete_tree(tree);
+    lpx_delete_prob(lp);
+}
