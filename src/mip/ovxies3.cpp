@@ -2,6 +2,7 @@
 // node problem, solving its LP, reduced costs of master columns.
 
 #include "ovxiesi.h"
+#include "lpx/ovxlpxi.h"
 #include "ovxspx.h"
 
 #include <limits.h>
@@ -10,6 +11,7 @@
 using ies::item_k;
 using ies::live;
 using ies::need_current;
+using ovx::shift_up;
 
 namespace {
 
@@ -19,11 +21,6 @@ int included_k(IES *tree, IESITEM *item, int what, const char *bad, const char *
     if (!live(item, what)) lib_fault(bad, (void *)item);
     if (item->bind == 0) lib_fault(missing, (void *)item);
     return item_k(tree, item);
-}
-
-template <typename T>
-void shift_up(T *p, int from, int to, int by) {
-    if (to >= from) memmove(p + from + by, p + from, (size_t)(to - from + 1) * sizeof(T));
 }
 
 // Texts of ies_add_rows or ies_add_cols.

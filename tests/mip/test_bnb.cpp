@@ -16,24 +16,18 @@
 #include <string>
 
 using spxtest::Bnd;
+using spxtest::db;
+using spxtest::FR;
+using spxtest::fx;
+using spxtest::lo;
 using spxtest::LpDef;
 using spxtest::make_lp;
+using spxtest::NN;
+using spxtest::up;
 
 namespace {
 
-const Bnd FR{LPX_FR, 0, 0}, NN{LPX_LO, 0, 0}, BIN{LPX_DB, 0, 1};
-Bnd lo(double l) {
-    return {LPX_LO, l, 0};
-}
-Bnd up(double u) {
-    return {LPX_UP, 0, u};
-}
-Bnd db(double l, double u) {
-    return {LPX_DB, l, u};
-}
-Bnd fx(double v) {
-    return {LPX_FX, v, v};
-}
+const Bnd BIN{LPX_DB, 0, 1};
 
 struct MipCase {
     const char *name;
@@ -283,7 +277,9 @@ TEST(Integer, ObserverSeesTheEventsAndTheFinalCounts) {
             s->final_active = tree->an_cnt;
         }
         // lpx_integer's own rules have chosen by now
-        if (tree->event == MIP_V_SELECT) EXPECT_NE(tree->curr, nullptr);
+        if (tree->event == MIP_V_SELECT) {
+            EXPECT_NE(tree->curr, nullptr);
+        }
         // (the Driebeck-Tomlin rule, the default, here)
         if (tree->event == MIP_V_BRANCH) {
             ASSERT_NE(tree->j_br, 0);

@@ -11,24 +11,16 @@
 #include <string>
 
 using spxtest::Bnd;
+using spxtest::db;
+using spxtest::FR;
+using spxtest::fx;
+using spxtest::lo;
 using spxtest::LpDef;
 using spxtest::make_lp;
+using spxtest::NN;
+using spxtest::up;
 
 namespace {
-
-const Bnd FR{LPX_FR, 0, 0}, NN{LPX_LO, 0, 0};
-Bnd lo(double l) {
-    return {LPX_LO, l, 0};
-}
-Bnd up(double u) {
-    return {LPX_UP, 0, u};
-}
-Bnd db(double l, double u) {
-    return {LPX_DB, l, u};
-}
-Bnd fx(double v) {
-    return {LPX_FX, v, v};
-}
 
 struct Case {
     const char *name;

@@ -17,6 +17,21 @@ struct Bnd {
     double lb, ub;
 };
 
+// Bounds of every type: free, non-negative, lower, upper, double, fixed.
+const Bnd FR{LPX_FR, 0, 0}, NN{LPX_LO, 0, 0};
+inline Bnd lo(double l) {
+    return {LPX_LO, l, 0};
+}
+inline Bnd up(double u) {
+    return {LPX_UP, 0, u};
+}
+inline Bnd db(double l, double u) {
+    return {LPX_DB, l, u};
+}
+inline Bnd fx(double v) {
+    return {LPX_FX, v, v};
+}
+
 // An LP with the given row and column bounds, objective and dense matrix
 // (rows of a[i][j]); messages off unless msg_lev says otherwise.
 struct LpDef {
