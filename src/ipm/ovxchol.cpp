@@ -76,6 +76,20 @@ int chol_numb(MAT *S, MAT *U, ELEM *head[], double work[]) {
     work = work_or(work, own_work, 1 + n);
     for (int k = 1; k <= n; k++) head[k] = nullptr, work[k] = 0.0;
     sort_mat(U);
+    // The rows of U are copied into contiguous arrays for the elimination
+    // (row k from ptr[k], its diagonal first) and the values are written
+    // back at the end; head[i] keeps its role as the element of row i in
+    // the column being eliminated, pos[i] is its place in the arrays.
+    const int nnz = count_nz(U, 0);
+    TempArray<int> ptr(n + 2), ind(nnz + 1), pos(n + 1);
+    TempArray<double> val(nnz + 1);
+    int t = 1;
+    for (int k = 1; k <= n; k++) {
+        ptr[k] = t;
+        xassert(U->row[k] != nullptr && U->row[k]->j == k);
+        for (ELEM *e = U->row[k]; e != nullptr; e = e->row) ind[t++] = e->j;
+    }
+    ptr[n + 1] = t;
     double eps = DBL_EPSILON;
     for (int i = 1; i <= n; i++)
         for (ELEM *e = S->row[i]; e != nullptr; e = e->row)
@@ -85,15 +99,16 @@ int chol_numb(MAT *S, MAT *U, ELEM *head[], double work[]) {
     int count = 0;
     for (int k = 1; k <= n; k++) {
         for (ELEM *e = S->row[k]; e != nullptr; e = e->row) work[e->j] += e->val;
-        // subtract the rows i < k that have an element in column k (the
-        // column is sorted, so they come in increasing i); head[i] is that
-        // element
+        // subtract the rows i < k that have an element in column k, in
+        // increasing i (the column is sorted); each from that element on
         for (ELEM *c = U->col[k]; c != nullptr && c->i < k; c = c->col) {
-            ELEM *h = head[c->i];
-            xassert(h == c);
-            const double uik = h->val;
-            for (ELEM *e = h; e != nullptr; e = e->row) work[e->j] -= uik * e->val;
-            head[c->i] = h->row;
+            const int i = c->i;
+            xassert(head[i] == c);
+            const int beg = pos[i], end = ptr[i + 1];
+            const double uik = val[beg];
+            for (int p = beg; p < end; p++) work[ind[p]] -= uik * val[p];
+            head[i] = c->row;
+            pos[i] = beg + 1;
         }
         // a tiny, zero, negative or NaN pivot is replaced by a huge one,
         // and so is the diagonal value it stands for
@@ -103,14 +118,16 @@ int chol_numb(MAT *S, MAT *U, ELEM *head[], double work[]) {
             count++;
         }
         const double r = sqrt(pivot);
-        ELEM *d = U->row[k];
-        xassert(d != nullptr && d->j == k);
-        for (ELEM *e = d; e != nullptr; e = e->row) {
-            e->val = work[e->j] / r;
-            work[e->j] = 0.0;
+        for (int p = ptr[k]; p < ptr[k + 1]; p++) {
+            val[p] = work[ind[p]] / r;
+            work[ind[p]] = 0.0;
         }
-        head[k] = d->row;
+        head[k] = U->row[k]->row;
+        pos[k] = ptr[k] + 1;
     }
+    t = 1;
+    for (int k = 1; k <= n; k++)
+        for (ELEM *e = U->row[k]; e != nullptr; e = e->row) e->val = val[t++];
     return count;
 }
 

@@ -13,6 +13,29 @@
 
 using ovx::TempArray;
 
+namespace {
+
+// Calls f with every node of the list of node `list` and of the lists it
+// continues in, up to the first 0 entry or the end of the last list.
+template <typename F>
+void walk_lists(int list, const int xadj[], const int adjncy[], F f) {
+    while (list != 0) {
+        int next = 0;
+        for (int j = xadj[list]; j < xadj[list + 1]; j++) {
+            const int node = adjncy[j];
+            if (node < 0) {
+                next = -node;
+                break;
+            }
+            if (node == 0) break;
+            f(node);
+        }
+        list = next;
+    }
+}
+
+} // namespace
+
 void qmdrch(int root, int xadj[], int adjncy[], int deg[], int marker[], int *rchsze, int rchset[],
             int *nhdsze, int nbrhd[]) {
     *nhdsze = 0;
@@ -30,21 +53,11 @@ void qmdrch(int root, int xadj[], int adjncy[], int deg[], int marker[], int *rc
         // following its continuation lists
         marker[nabor] = -1;
         nbrhd[++*nhdsze] = nabor;
-        for (int list = nabor; list != 0;) {
-            int next = 0;
-            for (int j = xadj[list]; j < xadj[list + 1]; j++) {
-                int node = adjncy[j];
-                if (node < 0) {
-                    next = -node;
-                    break;
-                }
-                if (node == 0) break;
-                if (marker[node] != 0) continue;
-                rchset[++*rchsze] = node;
-                marker[node] = 1;
-            }
-            list = next;
-        }
+        walk_lists(nabor, xadj, adjncy, [&](int node) {
+            if (marker[node] != 0) return;
+            rchset[++*rchsze] = node;
+            marker[node] = 1;
+        });
     }
 }
 
@@ -96,28 +109,17 @@ void qmdmrg(int xadj[], int adjncy[], int deg[], int qsize[], int qlink[], int m
         int rchsze = 0, novrlp = 0, deg1 = 0;
         // the reachable set of the supernode and its overlap with the set
         // being updated (nodes marked 1 there)
-        for (int list = root; list != 0;) {
-            int next = 0;
-            for (int j = xadj[list]; j < xadj[list + 1]; j++) {
-                int nabor = adjncy[j];
-                if (nabor < 0) {
-                    next = -nabor;
-                    break;
-                }
-                if (nabor == 0) break;
-                int mark = marker[nabor];
-                if (mark < 0) continue;
-                if (mark == 0) {
-                    rchset[++rchsze] = nabor;
-                    deg1 += qsize[nabor];
-                    marker[nabor] = 1;
-                } else if (mark == 1) {
-                    ovrlp[++novrlp] = nabor;
-                    marker[nabor] = 2;
-                }
+        walk_lists(root, xadj, adjncy, [&](int nabor) {
+            const int mark = marker[nabor];
+            if (mark == 0) {
+                rchset[++rchsze] = nabor;
+                deg1 += qsize[nabor];
+                marker[nabor] = 1;
+            } else if (mark == 1) {
+                ovrlp[++novrlp] = nabor;
+                marker[nabor] = 2;
             }
-            list = next;
-        }
+        });
         // overlap nodes adjacent to nothing outside become one supernode
         int head = 0, mrgsze = 0;
         for (int iov = 1; iov <= novrlp; iov++) {
