@@ -33,6 +33,7 @@ std::string Messages::named(const char *msg) const {
 int Messages::print_hook(void *info, const char *msg) {
     auto *self = static_cast<Messages *>(info);
     self->last_ = self->named(msg);
+    if (self->observer_) self->observer_(msg);
     bool shown = self->solver_ ? self->level_ > 0 : self->level_ >= 3;
     if (shown) {
         std::fprintf(self->out_, "%s\n", self->last_.c_str());

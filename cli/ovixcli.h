@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -56,6 +57,8 @@ class Messages {
         reading_ = path;
         alias_ = alias;
     }
+    // Calls f with every line the library prints (null: none).
+    void observe(std::function<void(const char *)> f) { observer_ = std::move(f); }
 
   private:
     static int print_hook(void *info, const char *msg);
@@ -68,6 +71,7 @@ class Messages {
     bool solver_ = false;
     std::string reading_, alias_;
     std::string last_;
+    std::function<void(const char *)> observer_;
 };
 
 struct ProblemDeleter {
@@ -190,6 +194,19 @@ PresolveReport presolve_report(LPX *lp);
 // The report as the summary's words and as a JSON object.
 std::string presolve_words(const PresolveReport &r);
 nlohmann::ordered_json presolve_json(const PresolveReport &r);
+
+// The interior-point method of `ovix solve --interior` (interior.cpp).
+struct InteriorOutcome {
+    int ret;        // return code of lpx_interior
+    int iterations; // number of the last iteration line; -1 when there was none
+};
+InteriorOutcome solve_interior(LPX *lp, Messages &msgs);
+Verdict interior_verdict(const InteriorOutcome &r);
+// The summary lines after the solve.
+void print_interior_result(LPX *lp, const InteriorOutcome &r, double seconds);
+// The JSON keys of the interior-point solution: method, interior_status,
+// objective, iterations, rows and columns (name, value, dual).
+void add_interior_json(nlohmann::ordered_json &j, LPX *lp, const InteriorOutcome &r);
 
 // The commands.  Each adds its subcommand to `app` and returns the function
 // that runs it once the command line has been parsed.

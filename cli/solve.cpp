@@ -1,5 +1,6 @@
-// ovix solve: reads a problem, scales it, runs the simplex method and reports
-// the result as a short summary or as one JSON object.
+// ovix solve: reads a problem, scales it, runs the simplex method (or, with
+// --interior, the interior-point method) and reports the result as a short
+// summary or as one JSON object.
 
 #include "ovixcli.h"
 
@@ -21,6 +22,7 @@ struct SolveOptions {
     bool dual = false;
     int price = -1;
     bool presolve = false;
+    bool interior = false;
     double time_limit = -1.0;
     int iter_limit = -1;
     double tol_bnd = 0.0, tol_dj = 0.0, tol_piv = 0.0; // 0: the library's default
@@ -116,7 +118,8 @@ nlohmann::ordered_json items_json(LPX *lp, bool rows) {
 }
 
 nlohmann::ordered_json result_json(LPX *lp, const SolveOptions &o, int ret, const Verdict &v,
-                                   double seconds, const std::optional<PresolveReport> &pre) {
+                                   double seconds, const std::optional<PresolveReport> &pre,
+                                   const InteriorOutcome *ipm = nullptr) {
     int m = lpx_get_num_rows(lp);
     nlohmann::ordered_json j;
     j["file"] = o.file;
@@ -126,6 +129,11 @@ nlohmann::ordered_json result_json(LPX *lp, const SolveOptions &o, int ret, cons
     if (pre) j["presolved"] = presolve_json(*pre);
     j["status"] = v.key;
     j["return_code"] = ret;
+    if (ipm != nullptr) {
+        add_interior_json(j, lp, *ipm);
+        j["solve_seconds"] = seconds;
+        return j;
+    }
     j["primal_status"] = feasibility(lpx_get_prim_stat(lp), LPX_P_UNDEF);
     j["dual_status"] = feasibility(lpx_get_dual_stat(lp), LPX_D_UNDEF);
     if (objective_known(lp))
@@ -188,7 +196,7 @@ int run_solve(const SolveOptions &o) {
     set_parameters(p, o);
 
     if (!o.json) print_sizes(p);
-    if (lpx_get_class(p) == LPX_MIP && o.mip.relax && o.msg_level >= 1) {
+    if (lpx_get_class(p) == LPX_MIP && (o.mip.relax || o.interior) && o.msg_level >= 1) {
         std::fprintf(text, "Note: %d integer column(s); only the LP relaxation is solved\n",
                      lpx_get_num_int(p));
         std::fflush(text);
@@ -197,30 +205,42 @@ int run_solve(const SolveOptions &o) {
     if (!o.prob_file.empty() && lpx_print_prob(p, o.prob_file.c_str()) != 0)
         throw UsageError(msgs.last());
 
-    // The solve time covers scaling, the simplex method and branch and bound.  Scaling needs
+    // The solve time covers scaling, the simplex method and branch and bound
+    // (or the interior-point method).  Scaling needs
     // at least one row and one column; without them the simplex method
     // reports the empty problem itself.
     auto t0 = std::chrono::steady_clock::now();
     if (lpx_get_num_rows(p) > 0 && lpx_get_num_cols(p) > 0) lpx_scale_prob(p);
     msgs.solver_lines(true);
-    int ret = lpx_simplex(p);
-    MipRun mip = solve_mip(p, o.mip, ret);
+    InteriorOutcome ipm{0, -1};
+    int ret = o.interior ? (ipm = solve_interior(p, msgs)).ret : lpx_simplex(p);
+    MipRun mip = o.interior ? MipRun{} : solve_mip(p, o.mip, ret);
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     msgs.solver_lines(false);
-    Verdict v = mip.ran ? mip_verdict(p, mip) : verdict_of(p, ret);
+    Verdict v = o.interior ? interior_verdict(ipm)
+                : mip.ran  ? mip_verdict(p, mip)
+                           : verdict_of(p, ret);
     // The presolver runs once more, on the same data, for the size it
     // leaves; not when the solve could not start (empty problem, bad bounds).
     std::optional<PresolveReport> pre;
-    if (o.presolve && ret != LPX_E_FAIL) pre = presolve_report(p);
+    if (o.presolve && !o.interior && ret != LPX_E_FAIL) pre = presolve_report(p);
 
-    if (!o.sol_file.empty() && (mip.ran ? lpx_print_mip(p, o.sol_file.c_str())
-                                        : lpx_print_sol(p, o.sol_file.c_str())) != 0)
-        throw UsageError(msgs.last());
+    int report = 0;
+    if (!o.sol_file.empty()) {
+        const char *f = o.sol_file.c_str();
+        report = o.interior ? lpx_print_ips(p, f)
+                 : mip.ran  ? lpx_print_mip(p, f)
+                            : lpx_print_sol(p, f);
+    }
+    if (report != 0) throw UsageError(msgs.last());
     if (!o.ranges_file.empty()) write_ranges(p, o.ranges_file, msgs);
     if (o.json) {
-        nlohmann::ordered_json j = result_json(p, o, ret, v, seconds, pre);
+        nlohmann::ordered_json j =
+            result_json(p, o, ret, v, seconds, pre, o.interior ? &ipm : nullptr);
         if (mip.ran) add_mip_json(j, p, mip);
         std::printf("%s\n", j.dump(1).c_str());
+    } else if (o.interior) {
+        print_interior_result(p, ipm, seconds);
     } else {
         print_result(p, v, seconds, mip, pre);
     }
@@ -263,6 +283,10 @@ Runner add_solve_command(CLI::App &app) {
     cmd->add_flag("--presolve", o->presolve,
                   "Run the LP presolver first; the summary and the JSON object show the size "
                   "it leaves")
+        ->group(method);
+    cmd->add_flag("--interior", o->interior,
+                  "Solve by the interior-point method instead (no basis; the report and the "
+                  "JSON hold the interior-point solution)")
         ->group(method);
     cmd->add_option("--time-limit", o->time_limit, "Time limit in seconds (negative: none)")
         ->check(real_in(-DBL_MAX, DBL_MAX))

@@ -743,3 +743,46 @@ TEST(CliSolve, RangesReportAndJson) {
     r = ovix({"solve", example("diet.mps"), "--json"});
     EXPECT_FALSE(json::parse(r.out).contains("ranging"));
 }
+
+TEST(CliSolve, InteriorPointMethod) {
+    // the interior-point method solves the LP relaxation of plant.mps
+    struct Case {
+        const char *file;
+        double objective; // NAN unless optimal
+    };
+    const Case cases[] = {{"diet.mps", 5.35151712887},
+                          {"plant.mps", 271.666666667},
+                          {"infeasible.mps", NAN},
+                          {"unbounded.mps", NAN}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file);
+        Outcome text = ovix({"solve", "--interior", example(c.file)});
+        EXPECT_EQ(text.status, 0) << text.err;
+        bool opt = !std::isnan(c.objective);
+        EXPECT_EQ(field(text.out, "Status:"),
+                  opt ? "optimal (interior point)" : "no feasible primal or dual solution");
+        std::string obj = field(text.out, "Objective:");
+        EXPECT_EQ(obj.empty(), !opt) << text.out;
+        if (opt) {
+            EXPECT_TRUE(close_to(std::stod(obj), c.objective, 1e-7)) << obj;
+        }
+        EXPECT_GT(std::stoi(field(text.out, "Iterations:")), 0);
+
+        Outcome js = ovix({"solve", "--interior", example(c.file), "--json"});
+        EXPECT_EQ(js.status, 0) << js.err;
+        json j = json::parse(js.out);
+        EXPECT_EQ(j["method"], "interior");
+        EXPECT_EQ(j["status"], opt ? "optimal" : "infeasible_or_unbounded");
+        EXPECT_EQ(j["return_code"], opt ? 200 : 209);
+        EXPECT_EQ(j["interior_status"], opt ? "optimal" : "undefined");
+        EXPECT_EQ(j["iterations"], std::stoi(field(text.out, "Iterations:")));
+        if (opt) {
+            EXPECT_TRUE(close_to(j["objective"].get<double>(), c.objective, 1e-7));
+        }
+        check_solution_json(j, "COST", 0.0);
+    }
+    TempDir tmp;
+    std::string report = tmp.file("diet.txt");
+    ASSERT_EQ(ovix({"solve", "--interior", example("diet.mps"), "-o", report}).status, 0);
+    EXPECT_NE(slurp(report).find("Status:     INTERIOR OPTIMAL"), std::string::npos);
+}
