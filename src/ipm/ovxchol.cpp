@@ -21,6 +21,18 @@ T *work_or(T *given, TempArray<T> &own, int n) {
     return own;
 }
 
+// True when every row of A lists its columns in increasing order and every
+// column its rows: sort_mat would then leave A as it is.
+bool is_sorted(const MAT *A) {
+    for (int i = 1; i <= A->m; i++)
+        for (ELEM *e = A->row[i]; e != nullptr && e->row != nullptr; e = e->row)
+            if (e->j >= e->row->j) return false;
+    for (int j = 1; j <= A->n; j++)
+        for (ELEM *e = A->col[j]; e != nullptr && e->col != nullptr; e = e->col)
+            if (e->i >= e->col->i) return false;
+    return true;
+}
+
 } // namespace
 
 void chol_symb(MAT *S, MAT *U, int head[], int next[], char ind[]) {
@@ -75,7 +87,9 @@ int chol_numb(MAT *S, MAT *U, ELEM *head[], double work[]) {
     head = work_or(head, own_head, 1 + n);
     work = work_or(work, own_work, 1 + n);
     for (int k = 1; k <= n; k++) head[k] = nullptr, work[k] = 0.0;
-    sort_mat(U);
+    // U keeps its pattern from one factorization to the next, so after the
+    // first one it is already in order
+    if (!is_sorted(U)) sort_mat(U);
     // The rows of U are copied into contiguous arrays for the elimination
     // (row k from ptr[k], its diagonal first) and the values are written
     // back at the end; head[i] keeps its role as the element of row i in
