@@ -26,5 +26,7 @@
 #include "ovxchol.h"
 #include "ovxipm.h"
 #include "ovxmip.h"
+#include "ovxtsp.h"
+#include "ovxhbsm.h"
 
 #endif

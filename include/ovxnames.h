@@ -635,4 +635,16 @@
 #define ios_solve_node ovx_ios_solve_node
 /* (end of integer optimization suite) */
 
+/* ---- TSPLIB reader (ovxtsp.h) ---- */
+#define tsp_read_data ovx_tsp_read_data
+#define tsp_free_data ovx_tsp_free_data
+#define tsp_distance ovx_tsp_distance
+/* (end of TSPLIB reader) */
+
+/* ---- Harwell-Boeing reader (ovxhbsm.h) ---- */
+#define load_hbsm ovx_load_hbsm
+#define free_hbsm ovx_free_hbsm
+#define hbsm_to_mat ovx_hbsm_to_mat
+/* (end of Harwell-Boeing reader) */
+
 #endif
