@@ -298,6 +298,33 @@ TEST(Integer, ObserverSeesTheEventsAndTheFinalCounts) {
     lpx_delete_prob(lp);
 }
 
+TEST(Integer, FirstAndLastBranchTowardsTheNearerInteger) {
+    struct Seen {
+        int branch, count = 0;
+    };
+    for (int branch : {0, 1}) {
+        LPX *lp = big_knapsack();
+        lpx_set_int_parm(lp, LPX_K_BRANCH, branch);
+        Seen seen{branch};
+        lpx_integer_cb(lp, &seen, [](void *info, MIPTREE *tree) {
+            if (tree->event != MIP_V_BRANCH) return;
+            auto *s = static_cast<Seen *>(info);
+            s->count++;
+            // the first (last) fractional column
+            int want = 0;
+            for (int j = 1; j <= tree->orig_n; j++)
+                if (tree->col[j]->infeas && (want == 0 || s->branch == 1)) want = j;
+            EXPECT_EQ(tree->j_br, want);
+            // 2.5 goes up first, 2.3 down
+            double x;
+            ies_get_col_info(tree->tree, tree->col[tree->j_br]->col, nullptr, &x, nullptr);
+            EXPECT_EQ(tree->heir, ceil(x) - x > x - floor(x) ? 1 : 2) << x;
+        });
+        EXPECT_GT(seen.count, 0);
+        lpx_delete_prob(lp);
+    }
+}
+
 TEST(Integer, InvalidInputIsReportedAndFails) {
     struct Bad {
         std::function<void(LPX *)> edit;
