@@ -1,14 +1,16 @@
 // Tableau and analysis routines: table rows and columns against a dense
-// inverse, transformations and forms, the ratio tests, Gomory cuts, objective
-// change estimates and every fault.
+// inverse, transformations and forms, the ratio tests, Gomory cuts (also on
+// small MIPLIB problems), objective change estimates and every fault.
 
 #include "testutil.h"
 #include "test_tableau_util.h"
 
+#include "ovxmps.h"
 #include "ovxtab.h"
 
 #include <float.h>
 #include <math.h>
+#include <stdlib.h>
 
 #include <functional>
 #include <random>
@@ -701,4 +703,72 @@ TEST(TableauDeath, Faults) {
             lpx_mixed_gomory(w, kind, 2, twice, val, nullptr);
         },
         "alfa[j] == 0.0");
+}
+
+// ---- real problems ----
+
+TEST(TableauMiplib, GomoryRoundKeepsTheIntegerOptimum) {
+    // one round of cuts from every fractional basic integer column of the
+    // LP relaxation; the new bound lies between the relaxation and the
+    // published integer optimum (all these problems minimize)
+    std::vector<std::string> header;
+    std::vector<ovxtest::ManifestRow> rows = ovxtest::read_manifest("miplib", header);
+    if (rows.empty()) GTEST_SKIP() << "miplib test set not found under " << ovxtest::data_dir();
+    int solved = 0, improved = 0;
+    for (const auto &row : rows) {
+        std::string name = row.get("name");
+        if (name != "p0033" && name != "lseu" && name != "flugpl" && name != "egout" &&
+            name != "bell5" && name != "stein27")
+            continue;
+        SCOPED_TRACE(name);
+        std::string path = ovxtest::data_path("miplib/" + row.get("file"));
+        LPX *lp;
+        {
+            ovxtest::PrintCapture quiet;
+            lp = lpx_read_mps(path.c_str());
+            ASSERT_NE(lp, nullptr);
+            lpx_scale_prob(lp);
+        }
+        lpx_set_int_parm(lp, LPX_K_MSGLEV, 0);
+        ASSERT_EQ(lpx_simplex(lp), LPX_E_OK);
+        ASSERT_EQ(lpx_get_status(lp), LPX_OPT);
+        const double z0 = lpx_get_obj_val(lp), zi = atof(row.get("optimal_objective").c_str());
+        EXPECT_NEAR(z0, atof(row.get("lp_relaxation").c_str()),
+                    1e-5 * (1 + fabs(z0))); // as published
+        const int m = lpx_get_num_rows(lp), n = lpx_get_num_cols(lp);
+        std::vector<int> kind(1 + n);
+        for (int j = 1; j <= n; j++) kind[j] = lpx_get_col_kind(lp, j) == LPX_IV;
+        std::vector<std::vector<int>> cut_ndx;
+        std::vector<std::vector<double>> cut_val;
+        std::vector<int> ndx(1 + n);
+        std::vector<double> val(1 + n);
+        for (int j = 1; j <= n; j++) {
+            int tag;
+            lpx_get_col_info(lp, j, &tag, nullptr, nullptr);
+            if (!kind[j] || tag != LPX_BS) continue;
+            int len = lpx_eval_tab_row(lp, m + j, ndx.data(), val.data());
+            len = lpx_mixed_gomory(lp, kind.data(), len, ndx.data(), val.data(), nullptr);
+            if (len < 0) continue;
+            cut_ndx.emplace_back(ndx.begin(), ndx.begin() + 1 + len);
+            cut_val.emplace_back(val.begin(), val.begin() + 1 + len);
+        }
+        ASSERT_FALSE(cut_ndx.empty());
+        int cnt = (int)cut_ndx.size();
+        lpx_add_rows(lp, cnt);
+        for (int c = 0; c < cnt; c++) {
+            lpx_set_row_bnds(lp, m + 1 + c, LPX_LO, cut_val[c][0], 0.0);
+            lpx_set_mat_row(lp, m + 1 + c, (int)cut_ndx[c].size() - 1, cut_ndx[c].data(),
+                            cut_val[c].data());
+        }
+        ASSERT_EQ(lpx_simplex(lp), LPX_E_OK);
+        ASSERT_EQ(lpx_get_status(lp), LPX_OPT);
+        double z1 = lpx_get_obj_val(lp), tol = 1e-6 * (1 + fabs(zi));
+        EXPECT_GE(z1, z0 - tol);
+        EXPECT_LE(z1, zi + tol) << "a cut removes the integer optimum";
+        solved++;
+        improved += z1 > z0 + tol;
+        lpx_delete_prob(lp);
+    }
+    EXPECT_EQ(solved, 6);
+    EXPECT_GE(improved, 4);
 }
