@@ -132,6 +132,7 @@ static void knapsack_hook(IOS *ios, void *info) {
 static double knapsack_dp(const Knapsack *k) {
     int cap = (int)k->cap;
     double *f = calloc((size_t)cap + 1, sizeof(double));
+    if (f == NULL) return -1.0; /* no answer to compare with */
     for (int j = 1; j <= k->n; j++)
         for (int r = cap; r >= (int)k->w[j]; r--)
             if (f[r - (int)k->w[j]] + k->c[j] > f[r]) f[r] = f[r - (int)k->w[j]] + k->c[j];
