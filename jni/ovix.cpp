@@ -7,9 +7,11 @@
 #include "ovix.h"
 
 #include <stdarg.h>
+#include <stddef.h>
 #include <stdio.h>
 #include <string.h>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <mutex>
@@ -440,10 +442,18 @@ using RealArray = Borrowed<jdoubleArray, jdouble>;
 
 // ---- holders ----
 
+// A field of a holder class; offset places it in the library's record where
+// the holder mirrors one.
+struct Field {
+    const char *name;
+    const char *sig;
+    size_t offset;
+};
+
 // Field IDs of a holder object, looked up by name and signature; false with a
-// Java error pending when the holder lacks one of them.
-bool holder_fields(JNIEnv *env, jobject holder, const char *method, int count,
-                   const char *const names[], const char *const sigs[], jfieldID fids[]) {
+// Java error pending when the holder is null or lacks one of them.
+bool holder_fields(JNIEnv *env, jobject holder, const char *method, int count, const Field fields[],
+                   jfieldID fids[]) {
     if (holder == nullptr) {
         throw_java(env, "java/lang/NullPointerException", "%s: holder is null", method);
         return false;
@@ -451,30 +461,106 @@ bool holder_fields(JNIEnv *env, jobject holder, const char *method, int count,
     jclass cls = env->GetObjectClass(holder);
     bool ok = true;
     for (int k = 0; k < count && ok; k++) {
-        fids[k] = env->GetFieldID(cls, names[k], sigs[k]);
+        fids[k] = env->GetFieldID(cls, fields[k].name, fields[k].sig);
         ok = fids[k] != nullptr;
     }
     env->DeleteLocalRef(cls);
     return ok;
 }
 
-const char *const BNDS_NAMES[] = {"typx", "lb", "ub"};
-const char *const BNDS_SIGS[] = {"I", "D", "D"};
+const Field BNDS_FIELDS[] = {{"typx", "I", 0}, {"lb", "D", 0}, {"ub", "D", 0}};
+const Field INFO_FIELDS[] = {{"tagx", "I", 0}, {"vx", "D", 0}, {"dx", "D", 0}};
+const Field IPS_FIELDS[] = {{"vx", "D", 0}, {"dx", "D", 0}};
+const Field CHG_FIELDS[] = {{"dnChg", "D", 0}, {"upChg", "D", 0}};
 
-using BndsGetter = void (*)(LPX *, int, int *, double *, double *);
+// The bounds or the basic-solution info of row or column k: an int and two
+// doubles into the holder's three fields.
+using TripleGetter = void (*)(LPX *, int, int *, double *, double *);
 
-void get_bnds(JNIEnv *env, jobject obj, jint k, jobject holder, const char *method,
-              BndsGetter getter) {
+void get_triple(JNIEnv *env, jobject obj, jint k, jobject holder, const char *method,
+                const Field fields[], TripleGetter getter) {
     LPX *lp = fetch(env, obj);
     if (lp == nullptr) return;
     jfieldID f[3];
-    if (!holder_fields(env, holder, method, 3, BNDS_NAMES, BNDS_SIGS, f)) return;
-    int typx;
-    double lb, ub;
-    getter(lp, k, &typx, &lb, &ub);
-    env->SetIntField(holder, f[0], typx);
-    env->SetDoubleField(holder, f[1], lb);
-    env->SetDoubleField(holder, f[2], ub);
+    if (!holder_fields(env, holder, method, 3, fields, f)) return;
+    int tag;
+    double a, b;
+    getter(lp, k, &tag, &a, &b);
+    env->SetIntField(holder, f[0], tag);
+    env->SetDoubleField(holder, f[1], a);
+    env->SetDoubleField(holder, f[2], b);
+}
+
+// The interior-point values of row or column k into the holder's vx and dx.
+using PairGetter = void (*)(LPX *, int, double *, double *);
+
+void get_ips(JNIEnv *env, jobject obj, jint k, jobject holder, const char *method,
+             PairGetter getter) {
+    LPX *lp = fetch(env, obj);
+    if (lp == nullptr) return;
+    jfieldID f[2];
+    if (!holder_fields(env, holder, method, 2, IPS_FIELDS, f)) return;
+    double vx, dx;
+    getter(lp, k, &vx, &dx);
+    env->SetDoubleField(holder, f[0], vx);
+    env->SetDoubleField(holder, f[1], dx);
+}
+
+#define KKT_FIELD(name, sig)                                                                       \
+    { #name, sig, offsetof(KKT, name) }
+#define KKT_GROUP(g, where)                                                                        \
+    KKT_FIELD(g##_ae_max, "D"), KKT_FIELD(g##_ae_##where, "I"), KKT_FIELD(g##_re_max, "D"),        \
+        KKT_FIELD(g##_re_##where, "I"), KKT_FIELD(g##_quality, "I")
+
+// The report record field by field; the quality grades go to Java as the
+// character codes.
+const Field KKT_FIELDS[] = {KKT_GROUP(pe, row), KKT_GROUP(pb, ind), KKT_GROUP(de, col),
+                            KKT_GROUP(db, ind), KKT_GROUP(cs, ind)};
+constexpr int KKT_COUNT = sizeof(KKT_FIELDS) / sizeof(KKT_FIELDS[0]);
+static_assert(KKT_COUNT == 25, "the KKT holder has 25 fields");
+
+void check_kkt(JNIEnv *env, jobject obj, jint scaled, jobject holder) {
+    LPX *lp = fetch(env, obj);
+    if (lp == nullptr) return;
+    jfieldID f[KKT_COUNT];
+    if (!holder_fields(env, holder, "checkKkt", KKT_COUNT, KKT_FIELDS, f)) return;
+    KKT kkt;
+    lpx_check_kkt(lp, scaled, &kkt);
+    const char *base = reinterpret_cast<const char *>(&kkt);
+    for (int k = 0; k < KKT_COUNT; k++) {
+        const void *p = base + KKT_FIELDS[k].offset;
+        if (KKT_FIELDS[k].sig[0] == 'D')
+            env->SetDoubleField(holder, f[k], *static_cast<const double *>(p));
+        else
+            env->SetIntField(holder, f[k], *static_cast<const int *>(p));
+    }
+}
+
+// ---- sparse vectors ----
+
+// Elements a result over n (row-like) or m (column-like) variables needs,
+// element 0 included.
+jlong result_span(int count) {
+    return jlong(count) + 1;
+}
+
+// Calls call(ndx, val) with the two arrays borrowed: each is checked to hold
+// `need` elements (a null one is passed as null where allowed), copied in,
+// and copied back when the routine writes them.  Returns call's result, or
+// fail with a Java exception pending.
+template <class R, class Call>
+R with_vec(JNIEnv *env, const char *method, jintArray jndx, jdoubleArray jval, jlong need,
+           bool may_be_null, bool writes, R fail, Call call) {
+    if (!check_array(env, jndx, need, method, "ndx", may_be_null) ||
+        !check_array(env, jval, need, method, "val", may_be_null))
+        return fail;
+    IntArray ndx(env, jndx, need, writes);
+    RealArray val(env, jval, need, writes);
+    if (!ndx.ok() || !val.ok()) return fail;
+    R result = call(ndx.get(), val.get());
+    ndx.release();
+    val.release();
+    return result;
 }
 
 // ---- matrix rows and columns ----
@@ -486,15 +572,10 @@ void set_vec(JNIEnv *env, jobject obj, jint k, jint len, jintArray jndx, jdouble
              const char *method, VecSetter setter) {
     LPX *lp = fetch(env, obj);
     if (lp == nullptr) return;
-    if (!check_array(env, jndx, span(len), method, "ndx", false) ||
-        !check_array(env, jval, span(len), method, "val", false))
-        return;
-    IntArray ndx(env, jndx, span(len), false);
-    RealArray val(env, jval, span(len), false);
-    if (!ndx.ok() || !val.ok()) return;
-    setter(lp, k, len, ndx.get(), val.get());
-    ndx.release();
-    val.release();
+    with_vec(env, method, jndx, jval, span(len), false, false, 0, [&](int *ndx, double *val) {
+        setter(lp, k, len, ndx, val);
+        return 0;
+    });
 }
 
 // Row k (cols false) or column k (cols true) into ndx and val; the arrays must
@@ -506,16 +587,9 @@ jint get_vec(JNIEnv *env, jobject obj, jint k, jintArray jndx, jdoubleArray jval
     if (lp == nullptr) return 0;
     int count = cols ? lp->n : lp->m;
     int len = 1 <= k && k <= count ? lp->A->len[cols ? lp->m + k : k] : 0;
-    if (!check_array(env, jndx, len + 1, method, "ndx", false) ||
-        !check_array(env, jval, len + 1, method, "val", true))
-        return 0;
-    IntArray ndx(env, jndx, len + 1, true);
-    RealArray val(env, jval, len + 1, true);
-    if (!ndx.ok() || !val.ok()) return 0;
-    jint result = getter(lp, k, ndx.get(), val.get());
-    ndx.release();
-    val.release();
-    return result;
+    if (!check_array(env, jndx, len + 1, method, "ndx", false)) return 0;
+    return with_vec(env, method, jndx, jval, len + 1, true, true, 0,
+                    [&](int *ndx, double *val) { return getter(lp, k, ndx, val); });
 }
 
 // ---- matrix from a Java source ----
@@ -597,6 +671,70 @@ void load_from_source(JNIEnv *env, jobject obj, jobject source) {
     }
     TripletWalk walk{&elems, 0};
     lpx_load_mat(lp, &walk, walk_triplets);
+}
+
+// ---- files ----
+
+// A file name borrowed for one library call; a null name is refused with a
+// NullPointerException, as the library would have nothing to open.
+class Path : public Chars {
+  public:
+    Path(JNIEnv *env, jstring s, const char *method) : Chars(env, s) {
+        if (s == nullptr)
+            throw_java(env, "java/lang/NullPointerException", "%s: path is null", method);
+        given_ = s != nullptr;
+    }
+    bool ok() const { return given_ && Chars::ok(); }
+
+  private:
+    bool given_;
+};
+
+using FileRoutine = int (*)(LPX *, const char *);
+
+// A writer, a report or the basis reader on the problem of obj: the
+// routine's own code, or fail with a Java exception pending.
+jint file_call(JNIEnv *env, jobject obj, jstring jpath, const char *method, FileRoutine routine,
+               jint fail) {
+    LPX *lp = fetch(env, obj);
+    if (lp == nullptr) return fail;
+    Path path(env, jpath, method);
+    if (!path.ok()) return fail;
+    return routine(lp, path.get());
+}
+
+jboolean file_ok(JNIEnv *env, jobject obj, jstring jpath, const char *method, FileRoutine routine) {
+    return file_call(env, obj, jpath, method, routine, 1) == 0 ? JNI_TRUE : JNI_FALSE;
+}
+
+using Reader = LPX *(*)(const char *);
+
+// A new object of class cls, the static method's own class or a subclass,
+// around the problem read by the reader: null when the file gives no problem,
+// or, with the Java error pending and the problem deleted, when the class has
+// no ()V constructor, the constructor throws or the object has no field lp.
+jobject read_problem(JNIEnv *env, jclass cls, jstring jpath, const char *method, Reader reader) {
+    if (refuse_in_hook(env)) return nullptr;
+    delete_released();
+    LPX *lp;
+    {
+        Path path(env, jpath, method);
+        if (!path.ok()) return nullptr;
+        lp = reader(path.get());
+    }
+    if (lp == nullptr) return nullptr;
+    jmethodID ctor = env->GetMethodID(cls, "<init>", "()V");
+    jobject obj = ctor != nullptr ? env->NewObject(cls, ctor) : nullptr;
+    if (obj != nullptr && env->ExceptionCheck()) {
+        env->DeleteLocalRef(obj);
+        obj = nullptr;
+    }
+    // a problem the constructor made through a native call is replaced
+    if (obj != nullptr) release(env, obj);
+    if (obj != nullptr && !env->ExceptionCheck() && attach(env, obj, lp)) return obj;
+    if (obj != nullptr) env->DeleteLocalRef(obj);
+    lpx_delete_prob(lp);
+    return nullptr;
 }
 
 // ---- message and fault forwarding ----
@@ -945,11 +1083,11 @@ NATIVE(jint, getNumBin)(JNIEnv *env, jobject obj) {
 }
 
 NATIVE(void, getRowBnds)(JNIEnv *env, jobject obj, jint i, jobject holder) {
-    get_bnds(env, obj, i, holder, "getRowBnds", lpx_get_row_bnds);
+    get_triple(env, obj, i, holder, "getRowBnds", BNDS_FIELDS, lpx_get_row_bnds);
 }
 
 NATIVE(void, getColBnds)(JNIEnv *env, jobject obj, jint j, jobject holder) {
-    get_bnds(env, obj, j, holder, "getColBnds", lpx_get_col_bnds);
+    get_triple(env, obj, j, holder, "getColBnds", BNDS_FIELDS, lpx_get_col_bnds);
 }
 
 NATIVE(jint, getObjDir)(JNIEnv *env, jobject obj) {
@@ -1004,4 +1142,271 @@ NATIVE(void, scaleProb)(JNIEnv *env, jobject obj) {
 
 NATIVE(void, unscaleProb)(JNIEnv *env, jobject obj) {
     FORWARD(, lpx_unscale_prob(lp));
+}
+
+// ---- bases and solvers ----
+
+NATIVE(void, stdBasis)(JNIEnv *env, jobject obj) {
+    FORWARD(, lpx_std_basis(lp));
+}
+
+NATIVE(void, advBasis)(JNIEnv *env, jobject obj) {
+    FORWARD(, lpx_adv_basis(lp));
+}
+
+NATIVE(void, setRowStat)(JNIEnv *env, jobject obj, jint i, jint stat) {
+    FORWARD(, lpx_set_row_stat(lp, i, stat));
+}
+
+NATIVE(void, setColStat)(JNIEnv *env, jobject obj, jint j, jint stat) {
+    FORWARD(, lpx_set_col_stat(lp, j, stat));
+}
+
+NATIVE(jint, warmUp)(JNIEnv *env, jobject obj) {
+    FORWARD(0, lpx_warm_up(lp));
+}
+
+NATIVE(jint, simplex)(JNIEnv *env, jobject obj) {
+    FORWARD(0, lpx_simplex(lp));
+}
+
+NATIVE(jint, primOpt)(JNIEnv *env, jobject obj) {
+    FORWARD(0, lpx_prim_opt(lp));
+}
+
+NATIVE(jint, primArt)(JNIEnv *env, jobject obj) {
+    FORWARD(0, lpx_prim_art(lp));
+}
+
+NATIVE(jint, dualOpt)(JNIEnv *env, jobject obj) {
+    FORWARD(0, lpx_dual_opt(lp));
+}
+
+// The interior-point method keeps its working state in the call, so solves
+// of different threads need no lock.
+NATIVE(jint, interior)(JNIEnv *env, jobject obj) {
+    FORWARD(0, lpx_interior(lp));
+}
+
+NATIVE(jint, integer)(JNIEnv *env, jobject obj) {
+    FORWARD(0, lpx_integer(lp));
+}
+
+// ---- solutions ----
+
+NATIVE(jint, getStatus)(JNIEnv *env, jobject obj) {
+    FORWARD(0, lpx_get_status(lp));
+}
+
+NATIVE(jint, getPrimStat)(JNIEnv *env, jobject obj) {
+    FORWARD(0, lpx_get_prim_stat(lp));
+}
+
+NATIVE(jint, getDualStat)(JNIEnv *env, jobject obj) {
+    FORWARD(0, lpx_get_dual_stat(lp));
+}
+
+NATIVE(void, getRowInfo)(JNIEnv *env, jobject obj, jint i, jobject holder) {
+    get_triple(env, obj, i, holder, "getRowInfo", INFO_FIELDS, lpx_get_row_info);
+}
+
+NATIVE(void, getColInfo)(JNIEnv *env, jobject obj, jint j, jobject holder) {
+    get_triple(env, obj, j, holder, "getColInfo", INFO_FIELDS, lpx_get_col_info);
+}
+
+NATIVE(jdouble, getObjVal)(JNIEnv *env, jobject obj) {
+    FORWARD(0.0, lpx_get_obj_val(lp));
+}
+
+NATIVE(jint, getIpsStat)(JNIEnv *env, jobject obj) {
+    FORWARD(0, lpx_get_ips_stat(lp));
+}
+
+NATIVE(void, getIpsRow)(JNIEnv *env, jobject obj, jint i, jobject holder) {
+    get_ips(env, obj, i, holder, "getIpsRow", lpx_get_ips_row);
+}
+
+NATIVE(void, getIpsCol)(JNIEnv *env, jobject obj, jint j, jobject holder) {
+    get_ips(env, obj, j, holder, "getIpsCol", lpx_get_ips_col);
+}
+
+NATIVE(jdouble, getIpsObj)(JNIEnv *env, jobject obj) {
+    FORWARD(0.0, lpx_get_ips_obj(lp));
+}
+
+NATIVE(jint, getMIPStat)(JNIEnv *env, jobject obj) {
+    FORWARD(0, lpx_get_mip_stat(lp));
+}
+
+NATIVE(jdouble, getMIPRow)(JNIEnv *env, jobject obj, jint i) {
+    FORWARD(0.0, lpx_get_mip_row(lp, i));
+}
+
+NATIVE(jdouble, getMIPCol)(JNIEnv *env, jobject obj, jint j) {
+    FORWARD(0.0, lpx_get_mip_col(lp, j));
+}
+
+NATIVE(jdouble, getMIPObj)(JNIEnv *env, jobject obj) {
+    FORWARD(0.0, lpx_get_mip_obj(lp));
+}
+
+NATIVE(void, checkKkt)(JNIEnv *env, jobject obj, jint scaled, jobject holder) {
+    check_kkt(env, obj, scaled, holder);
+}
+
+// ---- analysis ----
+//
+// Results over non-basic variables or columns need n + 1 elements, results
+// over basic variables m + 1; input vectors len + 1.
+
+NATIVE(jint, evalTabRow)(JNIEnv *env, jobject obj, jint k, jintArray ndx, jdoubleArray val) {
+    LPX *lp = fetch(env, obj);
+    if (lp == nullptr) return 0;
+    return with_vec(env, "evalTabRow", ndx, val, result_span(lp->n), false, true, 0,
+                    [&](int *x, double *v) { return lpx_eval_tab_row(lp, k, x, v); });
+}
+
+NATIVE(jint, evalTabCol)(JNIEnv *env, jobject obj, jint k, jintArray ndx, jdoubleArray val) {
+    LPX *lp = fetch(env, obj);
+    if (lp == nullptr) return 0;
+    return with_vec(env, "evalTabCol", ndx, val, result_span(lp->m), false, true, 0,
+                    [&](int *x, double *v) { return lpx_eval_tab_col(lp, k, x, v); });
+}
+
+NATIVE(jint, transformRow)(JNIEnv *env, jobject obj, jint len, jintArray ndx, jdoubleArray val) {
+    LPX *lp = fetch(env, obj);
+    if (lp == nullptr) return 0;
+    return with_vec(env, "transformRow", ndx, val, std::max(span(len), result_span(lp->n)), false,
+                    true, 0, [&](int *x, double *v) { return lpx_transform_row(lp, len, x, v); });
+}
+
+NATIVE(jint, transformCol)(JNIEnv *env, jobject obj, jint len, jintArray ndx, jdoubleArray val) {
+    LPX *lp = fetch(env, obj);
+    if (lp == nullptr) return 0;
+    return with_vec(env, "transformCol", ndx, val, std::max(span(len), result_span(lp->m)), false,
+                    true, 0, [&](int *x, double *v) { return lpx_transform_col(lp, len, x, v); });
+}
+
+NATIVE(jint, primRatioTest)
+(JNIEnv *env, jobject obj, jint len, jintArray ndx, jdoubleArray val, jint how, jdouble tol) {
+    LPX *lp = fetch(env, obj);
+    if (lp == nullptr) return 0;
+    return with_vec(
+        env, "primRatioTest", ndx, val, span(len), false, false, 0,
+        [&](int *x, double *v) { return lpx_prim_ratio_test(lp, len, x, v, how, tol); });
+}
+
+NATIVE(jint, dualRatioTest)
+(JNIEnv *env, jobject obj, jint len, jintArray ndx, jdoubleArray val, jint how, jdouble tol) {
+    LPX *lp = fetch(env, obj);
+    if (lp == nullptr) return 0;
+    return with_vec(
+        env, "dualRatioTest", ndx, val, span(len), false, false, 0,
+        [&](int *x, double *v) { return lpx_dual_ratio_test(lp, len, x, v, how, tol); });
+}
+
+NATIVE(jdouble, evalActivity)(JNIEnv *env, jobject obj, jint len, jintArray ndx, jdoubleArray val) {
+    LPX *lp = fetch(env, obj);
+    if (lp == nullptr) return 0.0;
+    return with_vec(env, "evalActivity", ndx, val, span(len), false, false, 0.0,
+                    [&](int *x, double *v) { return lpx_eval_activity(lp, len, x, v); });
+}
+
+NATIVE(jdouble, evalRedCost)(JNIEnv *env, jobject obj, jint len, jintArray ndx, jdoubleArray val) {
+    LPX *lp = fetch(env, obj);
+    if (lp == nullptr) return 0.0;
+    return with_vec(env, "evalRedCost", ndx, val, span(len), false, false, 0.0,
+                    [&](int *x, double *v) { return lpx_eval_red_cost(lp, len, x, v); });
+}
+
+// The scratch array work of reduceForm and mixedGomory may be null (the
+// routine then uses its own); given, it must hold n + 1 elements.
+NATIVE(jint, reduceForm)
+(JNIEnv *env, jobject obj, jint len, jintArray ndx, jdoubleArray val, jdoubleArray jwork) {
+    LPX *lp = fetch(env, obj);
+    if (lp == nullptr) return 0;
+    if (!check_array(env, jwork, result_span(lp->n), "reduceForm", "work", true)) return 0;
+    RealArray work(env, jwork, result_span(lp->n), true);
+    if (!work.ok()) return 0;
+    return with_vec(env, "reduceForm", ndx, val, std::max(span(len), result_span(lp->n)), false,
+                    true, 0,
+                    [&](int *x, double *v) { return lpx_reduce_form(lp, len, x, v, work.get()); });
+}
+
+NATIVE(jint, mixedGomory)
+(JNIEnv *env, jobject obj, jintArray jkind, jint len, jintArray ndx, jdoubleArray val,
+ jdoubleArray jwork) {
+    LPX *lp = fetch(env, obj);
+    if (lp == nullptr) return 0;
+    jlong n1 = result_span(lp->n);
+    if (!check_array(env, jkind, n1, "mixedGomory", "kind", false) ||
+        !check_array(env, jwork, n1, "mixedGomory", "work", true))
+        return 0;
+    IntArray kind(env, jkind, n1, false);
+    RealArray work(env, jwork, n1, true);
+    if (!kind.ok() || !work.ok()) return 0;
+    return with_vec(
+        env, "mixedGomory", ndx, val, std::max(span(len), n1), false, true, 0,
+        [&](int *x, double *v) { return lpx_mixed_gomory(lp, kind.get(), len, x, v, work.get()); });
+}
+
+// ndx and val are scratch space here: null, or n + 1 elements.
+NATIVE(void, estimObjChg)
+(JNIEnv *env, jobject obj, jint k, jdouble dn_val, jdouble up_val, jintArray ndx, jdoubleArray val,
+ jobject holder) {
+    LPX *lp = fetch(env, obj);
+    if (lp == nullptr) return;
+    jfieldID f[2];
+    if (!holder_fields(env, holder, "estimObjChg", 2, CHG_FIELDS, f)) return;
+    double dn_chg, up_chg;
+    bool done = with_vec(env, "estimObjChg", ndx, val, result_span(lp->n), true, true, false,
+                         [&](int *x, double *v) {
+                             lpx_estim_obj_chg(lp, k, dn_val, up_val, &dn_chg, &up_chg, x, v);
+                             return true;
+                         });
+    if (!done) return;
+    env->SetDoubleField(holder, f[0], dn_chg);
+    env->SetDoubleField(holder, f[1], up_chg);
+}
+
+// ---- files and reports ----
+
+NATIVE(jobject, readMps)(JNIEnv *env, jclass cls, jstring path) {
+    return read_problem(env, cls, path, "readMps", lpx_read_mps);
+}
+
+NATIVE(jobject, readLpt)(JNIEnv *env, jclass cls, jstring path) {
+    return read_problem(env, cls, path, "readLpt", lpx_read_lpt);
+}
+
+NATIVE(jboolean, writeMps)(JNIEnv *env, jobject obj, jstring path) {
+    return file_ok(env, obj, path, "writeMps", lpx_write_mps);
+}
+
+NATIVE(jboolean, writeLpt)(JNIEnv *env, jobject obj, jstring path) {
+    return file_ok(env, obj, path, "writeLpt", lpx_write_lpt);
+}
+
+NATIVE(jboolean, readBas)(JNIEnv *env, jobject obj, jstring path) {
+    return file_ok(env, obj, path, "readBas", lpx_read_bas);
+}
+
+NATIVE(jboolean, writeBas)(JNIEnv *env, jobject obj, jstring path) {
+    return file_ok(env, obj, path, "writeBas", lpx_write_bas);
+}
+
+NATIVE(jboolean, printSol)(JNIEnv *env, jobject obj, jstring path) {
+    return file_ok(env, obj, path, "printSol", lpx_print_sol);
+}
+
+NATIVE(jboolean, printIps)(JNIEnv *env, jobject obj, jstring path) {
+    return file_ok(env, obj, path, "printIps", lpx_print_ips);
+}
+
+NATIVE(jboolean, printMip)(JNIEnv *env, jobject obj, jstring path) {
+    return file_ok(env, obj, path, "printMip", lpx_print_mip);
+}
+
+NATIVE(jint, printProb)(JNIEnv *env, jobject obj, jstring path) {
+    return file_call(env, obj, path, "printProb", lpx_print_prob, 1);
 }

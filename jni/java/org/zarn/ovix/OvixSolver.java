@@ -238,4 +238,199 @@ public class OvixSolver implements OvixConstants, AutoCloseable {
 
     /** Returns the problem to unscaled form. */
     public native void unscaleProb();
+
+    // ---- bases ----
+
+    /** Makes the standard basis: every row basic, every column non-basic. */
+    public native void stdBasis();
+
+    /** Makes an advanced basis from a triangular part of the matrix. */
+    public native void advBasis();
+
+    /** Sets the status (LPX_BS .. LPX_NS) of row i in the basis. */
+    public native void setRowStat(int i, int stat);
+
+    /** Sets the status (LPX_BS .. LPX_NS) of column j in the basis. */
+    public native void setColStat(int j, int stat);
+
+    // ---- solvers ----
+
+    /** Factorizes the basis and computes the basic solution; returns LPX_E_OK or an error code. */
+    public native int warmUp();
+
+    /** Solves the LP by the simplex method (presolving when LPX_K_PRESOL is set); returns LPX_E_*. */
+    public native int simplex();
+
+    /** Primal simplex from a primal feasible basis; returns LPX_E_*. */
+    public native int primOpt();
+
+    /** Primal simplex with artificial variables in phase I; returns LPX_E_*. */
+    public native int primArt();
+
+    /** Dual simplex from a dual feasible basis; returns LPX_E_*. */
+    public native int dualOpt();
+
+    /**
+     * Solves the LP by the interior-point method; returns LPX_E_*. Solves of different problems may
+     * run in several threads at once.
+     */
+    public native int interior();
+
+    /** Solves the MIP by branch and bound from an optimal basis of its relaxation; returns LPX_E_*. */
+    public native int integer();
+
+    // ---- basic solution ----
+
+    /** Combined status of the basic solution, LPX_OPT .. LPX_UNBND. */
+    public native int getStatus();
+
+    /** Primal status of the basic solution, LPX_P_UNDEF .. LPX_P_NOFEAS. */
+    public native int getPrimStat();
+
+    /** Dual status of the basic solution, LPX_D_UNDEF .. LPX_D_NOFEAS. */
+    public native int getDualStat();
+
+    /** Fills the holder's fields {@code tagx}, {@code vx}, {@code dx} for row i (see OvixSolverInfo). */
+    public native void getRowInfo(int i, Object holder);
+
+    /** As getRowInfo, for column j. */
+    public native void getColInfo(int j, Object holder);
+
+    /** Objective value of the basic solution. */
+    public native double getObjVal();
+
+    /**
+     * Checks the basic solution against the optimality conditions (on the scaled problem when
+     * scaled is non-zero) into the 25 fields of the holder (see OvixSolverKkt); a holder missing
+     * one of them gets none and a NoSuchFieldError is thrown.
+     */
+    public native void checkKkt(int scaled, Object holder);
+
+    // ---- interior-point solution ----
+
+    /** Status of the interior-point solution, LPX_T_UNDEF or LPX_T_OPT. */
+    public native int getIpsStat();
+
+    /** Fills the holder's fields {@code vx}, {@code dx} for row i (see OvixSolverIpsInfo). */
+    public native void getIpsRow(int i, Object holder);
+
+    /** As getIpsRow, for column j. */
+    public native void getIpsCol(int j, Object holder);
+
+    /** Objective value of the interior-point solution. */
+    public native double getIpsObj();
+
+    // ---- integer solution ----
+
+    /** Status of the integer solution, LPX_I_UNDEF .. LPX_I_NOFEAS. */
+    public native int getMIPStat();
+
+    /** Value of row i in the integer solution. */
+    public native double getMIPRow(int i);
+
+    /** Value of column j in the integer solution. */
+    public native double getMIPCol(int j);
+
+    /** Objective value of the integer solution. */
+    public native double getMIPObj();
+
+    // ---- analysis (variables k = 1..m+n: rows first, then columns) ----
+
+    /**
+     * Row of the simplex table of basic variable k into ndx[1..len], val[1..len] (both of at least
+     * n + 1 elements); returns len.
+     */
+    public native int evalTabRow(int k, int[] ndx, double[] val);
+
+    /**
+     * Column of the simplex table of non-basic variable k into ndx[1..len], val[1..len] (both of at
+     * least m + 1 elements); returns len.
+     */
+    public native int evalTabCol(int k, int[] ndx, double[] val);
+
+    /**
+     * Expresses the row (ndx[t] columns, val[t], t = 1..len) through the non-basic variables, in
+     * place (arrays of at least max(len, n) + 1 elements); returns the new len.
+     */
+    public native int transformRow(int len, int[] ndx, double[] val);
+
+    /**
+     * Turns the column (ndx[t] rows, val[t], t = 1..len) into a column of the simplex table, in
+     * place (arrays of at least max(len, m) + 1 elements); returns the new len.
+     */
+    public native int transformCol(int len, int[] ndx, double[] val);
+
+    /**
+     * Primal ratio test on a table column while the non-basic variable increases (how = +1) or
+     * decreases (how = -1); returns the basic variable that limits it, or 0.
+     */
+    public native int primRatioTest(int len, int[] ndx, double[] val, int how, double tol);
+
+    /**
+     * Dual ratio test on a table row when the basic variable increases (how = +1) or decreases
+     * (how = -1); returns the non-basic variable that limits it, or 0.
+     */
+    public native int dualRatioTest(int len, int[] ndx, double[] val, int how, double tol);
+
+    /** Value of the row sum val[t] * x[ndx[t]] over columns in the basic solution. */
+    public native double evalActivity(int len, int[] ndx, double[] val);
+
+    /** Reduced cost of the column val[t] at rows ndx[t] under the current multipliers. */
+    public native double evalRedCost(int len, int[] ndx, double[] val);
+
+    /**
+     * Replaces the auxiliary variables of the form (ndx[t] in 1..m+n) by their rows, in place
+     * (arrays of at least max(len, n) + 1 elements; work null or n + 1); returns the new len.
+     */
+    public native int reduceForm(int len, int[] ndx, double[] val, double[] work);
+
+    /**
+     * Gomory mixed-integer cut from a table row (kind[1..n] non-zero for integer columns): the cut's
+     * columns and coefficients into ndx[1..len], val[1..len], its right-hand side into val[0];
+     * returns len, -1 (free non-basic variable) or -2 (integral value). Arrays as in reduceForm.
+     */
+    public native int mixedGomory(int[] kind, int len, int[] ndx, double[] val, double[] work);
+
+    /**
+     * Estimates the objective change when basic variable k is forced down to dn_val and up to
+     * up_val into the holder's {@code dnChg}, {@code upChg} (see OvixSolverObjChg); ndx and val are
+     * scratch space, null or of n + 1 elements.
+     */
+    public native void estimObjChg(int k, double dn_val, double up_val, int[] ndx, double[] val,
+                                   Object holder);
+
+    // ---- files and reports ----
+
+    /**
+     * Reads a fixed-column MPS file into a new object of the class this is called on (through its
+     * no-argument constructor); returns null when the file cannot be read or the object made.
+     */
+    public static native OvixSolver readMps(String path);
+
+    /** As readMps, for a CPLEX LP file. */
+    public static native OvixSolver readLpt(String path);
+
+    /** Writes the problem as a fixed-column MPS file; true on success. */
+    public native boolean writeMps(String path);
+
+    /** Writes the problem as a CPLEX LP file; true on success. */
+    public native boolean writeLpt(String path);
+
+    /** Reads a basis file into the problem's basis; true on success. */
+    public native boolean readBas(String path);
+
+    /** Writes the current basis as a basis file; true on success. */
+    public native boolean writeBas(String path);
+
+    /** Writes the problem report; returns 0 on success, 1 on failure. */
+    public native int printProb(String path);
+
+    /** Writes the report of the basic solution; true on success. */
+    public native boolean printSol(String path);
+
+    /** Writes the report of the interior-point solution; true on success. */
+    public native boolean printIps(String path);
+
+    /** Writes the report of the integer solution; true on success. */
+    public native boolean printMip(String path);
 }
