@@ -646,6 +646,133 @@ OVX_API void mpl_model_section(MPL *mpl);
 /* Parses an optional end statement and warns about text after it. */
 OVX_API void mpl_end_statement(MPL *mpl);
 
+/* ---- guarded arithmetic: an overflow or a domain error is a model error
+ * (mpl_error), checked on the operands before the operation ---- */
+
+OVX_API double mpl_fp_add(MPL *mpl, double x, double y);
+OVX_API double mpl_fp_sub(MPL *mpl, double x, double y);
+/* 0 when x < y, else x - y */
+OVX_API double mpl_fp_less(MPL *mpl, double x, double y);
+OVX_API double mpl_fp_mul(MPL *mpl, double x, double y);
+OVX_API double mpl_fp_div(MPL *mpl, double x, double y);
+/* x / y truncated toward zero */
+OVX_API double mpl_fp_idiv(MPL *mpl, double x, double y);
+/* remainder with the sign of y; x when y = 0 */
+OVX_API double mpl_fp_mod(MPL *mpl, double x, double y);
+OVX_API double mpl_fp_power(MPL *mpl, double x, double y);
+OVX_API double mpl_fp_exp(MPL *mpl, double x);
+OVX_API double mpl_fp_log(MPL *mpl, double x);
+OVX_API double mpl_fp_log10(MPL *mpl, double x);
+OVX_API double mpl_fp_sqrt(MPL *mpl, double x);
+/* x rounded (truncated) to n decimal places; n must be an integer */
+OVX_API double mpl_fp_round(MPL *mpl, double x, double n);
+OVX_API double mpl_fp_trunc(MPL *mpl, double x, double n);
+
+/* ---- random numbers of the language (the library's per-thread generator) ---- */
+
+/* an integer in 0 .. 2^24 - 1 */
+OVX_API double mpl_fp_irand224(MPL *mpl);
+/* a value in [0, 1) */
+OVX_API double mpl_fp_uniform01(MPL *mpl);
+/* a value in [a, b); a >= b is an error */
+OVX_API double mpl_uniform(MPL *mpl, double a, double b);
+OVX_API double mpl_fp_normal01(MPL *mpl);
+OVX_API double mpl_fp_normal(MPL *mpl, double mu, double sigma);
+
+/* ---- values: strings, symbols, tuples (operands are consumed unless a
+ * routine copies or compares) ---- */
+
+/* buf holds at most MAX_LENGTH characters */
+OVX_API STRING *mpl_create_string(MPL *mpl, const char *buf);
+OVX_API STRING *mpl_copy_string(MPL *mpl, const STRING *str);
+/* -1, 0 or +1 by unsigned character order */
+OVX_API int mpl_compare_strings(MPL *mpl, const STRING *str1, const STRING *str2);
+/* copies the text into buf and returns buf */
+OVX_API char *mpl_fetch_string(MPL *mpl, const STRING *str, char buf[MAX_LENGTH + 1]);
+OVX_API void mpl_delete_string(MPL *mpl, STRING *str);
+
+OVX_API SYMBOL *mpl_create_symbol_num(MPL *mpl, double num);
+/* takes ownership of str */
+OVX_API SYMBOL *mpl_create_symbol_str(MPL *mpl, STRING *str);
+OVX_API SYMBOL *mpl_copy_symbol(MPL *mpl, const SYMBOL *sym);
+/* numbers by value, a number before any string, strings by text */
+OVX_API int mpl_compare_symbols(MPL *mpl, const SYMBOL *sym1, const SYMBOL *sym2);
+OVX_API void mpl_delete_symbol(MPL *mpl, SYMBOL *sym);
+/* the symbol as written in a model (quoted when needed), in sym_buf */
+OVX_API char *mpl_format_symbol(MPL *mpl, const SYMBOL *sym);
+/* sym1 & sym2, a string symbol of at most MAX_LENGTH characters */
+OVX_API SYMBOL *mpl_concat_symbols(MPL *mpl, SYMBOL *sym1, SYMBOL *sym2);
+
+/* the 0-tuple (null) */
+OVX_API TUPLE *mpl_create_tuple(MPL *mpl);
+/* appends sym (owned) and returns the tuple */
+OVX_API TUPLE *mpl_expand_tuple(MPL *mpl, TUPLE *tuple, SYMBOL *sym);
+OVX_API int mpl_tuple_dimen(MPL *mpl, const TUPLE *tuple);
+OVX_API TUPLE *mpl_copy_tuple(MPL *mpl, const TUPLE *tuple);
+/* component by component; the tuples have the same dimension */
+OVX_API int mpl_compare_tuples(MPL *mpl, const TUPLE *tuple1, const TUPLE *tuple2);
+/* a copy of the first dim components */
+OVX_API TUPLE *mpl_build_subtuple(MPL *mpl, const TUPLE *tuple, int dim);
+OVX_API void mpl_delete_tuple(MPL *mpl, TUPLE *tuple);
+/* the tuple as "[a,b]" (c = '[') or "(a,b)" (c = '(', a 1-tuple bare), in tup_buf */
+OVX_API char *mpl_format_tuple(MPL *mpl, int c, const TUPLE *tuple);
+
+/* ---- elemental sets (arrays of type A_NONE, members in insertion order) ---- */
+
+OVX_API ELEMSET *mpl_create_elemset(MPL *mpl, int dim);
+OVX_API MEMBER *mpl_find_tuple(MPL *mpl, ELEMSET *set, const TUPLE *tuple);
+/* appends tuple (owned) without a check for duplicates */
+OVX_API MEMBER *mpl_add_tuple(MPL *mpl, ELEMSET *set, TUPLE *tuple);
+/* appends tuple (owned); a duplicate is an error */
+OVX_API MEMBER *mpl_check_then_add(MPL *mpl, ELEMSET *set, TUPLE *tuple);
+OVX_API ELEMSET *mpl_copy_elemset(MPL *mpl, const ELEMSET *set);
+OVX_API void mpl_delete_elemset(MPL *mpl, ELEMSET *set);
+
+/* the progression t0 .. tf by dt: its size, its j-th member, the set */
+OVX_API int mpl_arelset_size(MPL *mpl, double t0, double tf, double dt);
+OVX_API double mpl_arelset_member(MPL *mpl, double t0, double tf, double dt, int j);
+OVX_API ELEMSET *mpl_create_arelset(MPL *mpl, double t0, double tf, double dt);
+
+/* set operations consuming both operands */
+OVX_API ELEMSET *mpl_set_union(MPL *mpl, ELEMSET *X, ELEMSET *Y);
+OVX_API ELEMSET *mpl_set_diff(MPL *mpl, ELEMSET *X, ELEMSET *Y);
+OVX_API ELEMSET *mpl_set_symdiff(MPL *mpl, ELEMSET *X, ELEMSET *Y);
+OVX_API ELEMSET *mpl_set_inter(MPL *mpl, ELEMSET *X, ELEMSET *Y);
+OVX_API ELEMSET *mpl_set_cross(MPL *mpl, ELEMSET *X, ELEMSET *Y);
+
+/* ---- linear forms (a null form is 0; terms do not own their variables) ---- */
+
+OVX_API FORMULA *mpl_constant_term(MPL *mpl, double coef);
+OVX_API FORMULA *mpl_single_variable(MPL *mpl, ELEMVAR *var);
+OVX_API FORMULA *mpl_copy_formula(MPL *mpl, const FORMULA *form);
+OVX_API void mpl_delete_formula(MPL *mpl, FORMULA *form);
+/* a * fx + b * fy: the constant first, then each variable once, in reverse
+ * order of first appearance in fx and then fy */
+OVX_API FORMULA *mpl_linear_comb(MPL *mpl, double a, FORMULA *fx, double b, FORMULA *fy);
+/* the variable terms (reversed), the sum of the constants in *coef */
+OVX_API FORMULA *mpl_remove_constant(MPL *mpl, FORMULA *form, double *coef);
+/* one term per variable and one constant, zeros dropped (reversed) */
+OVX_API FORMULA *mpl_reduce_terms(MPL *mpl, FORMULA *form);
+
+/* ---- values and arrays ---- */
+
+/* releases what a value of the given type owns and clears it */
+OVX_API void mpl_delete_value(MPL *mpl, int type, VALUE *value);
+OVX_API ARRAY *mpl_create_array(MPL *mpl, int type, int dim);
+/* the member with that tuple, or null (an index is built beyond 30 members) */
+OVX_API MEMBER *mpl_find_member(MPL *mpl, ARRAY *array, const TUPLE *tuple);
+/* appends a member with tuple (owned); its value is the caller's to set */
+OVX_API MEMBER *mpl_add_member(MPL *mpl, ARRAY *array, TUPLE *tuple);
+/* deletes the members and their tuples (their values must be deleted first) */
+OVX_API void mpl_delete_array(MPL *mpl, ARRAY *array);
+
+/* Runs func(mpl, info) as a phase routine does: an error reported in it
+ * (mpl_error) ends func, leaves phase 4 and makes the result 1; otherwise
+ * 0.  For C++ callers (tests, tools) that use the value routines directly
+ * in phases 1-3: the error is carried through func's frames as a C++
+ * exception, so func must be compiled with exceptions. */
+OVX_API int mpl_call(MPL *mpl, void (*func)(MPL *mpl, void *info), void *info);
+
 /* ---- the translator ---- */
 
 /* Returns a new translator in phase 0. */
