@@ -4,6 +4,10 @@
 #define OVXIOI_H
 
 #include <locale.h>
+#include <stdarg.h>
+#include <stdio.h>
+
+#include "ovxlib.h"
 
 namespace ovx {
 
@@ -28,6 +32,17 @@ class CLocale {
     locale_t c_;
     locale_t old_ = (locale_t)0;
 };
+
+/* Prints a reader's message "file:line: text" from a format and its
+ * arguments; the caller's file name is cut at 1024 characters, so that a
+ * long path cannot make the line too long to print.  Returns false, for the
+ * caller to unwind with. */
+inline bool vprint_at(const char *fname, int line, const char *fmt, va_list arg) {
+    char msg[512];
+    vsnprintf(msg, sizeof(msg), fmt, arg);
+    lib_print("%.*s:%d: %s", 1024, fname, line, msg);
+    return false;
+}
 
 } // namespace ovx
 

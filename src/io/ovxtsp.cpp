@@ -36,12 +36,10 @@ bool fail(Reader &r, const char *fmt, ...) __attribute__((format(printf, 2, 3)))
 
 // Prints "file:line: message"; the caller then unwinds with false.
 bool fail(Reader &r, const char *fmt, ...) {
-    char msg[512];
     va_list arg;
     va_start(arg, fmt);
-    vsnprintf(msg, sizeof(msg), fmt, arg);
+    ovx::vprint_at(r.fname, r.line, fmt, arg);
     va_end(arg);
-    lib_print("%.*s:%d: %s", 1024, r.fname, r.line, msg);
     return false;
 }
 
