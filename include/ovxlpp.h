@@ -47,6 +47,12 @@ struct LPPROW {
     /* elements whose column makes the least (n_lo_inf) or the greatest
      * (n_up_inf) activity of the row infinite */
     int n_lo_inf, n_up_inf;
+    /* while sums_ok: the finite terms of the least (sum_lo) and the greatest
+     * (sum_up) activity, summed over sums_len elements and updated sums_ops
+     * times since, and bounds on the magnitudes that went into them (abs_lo,
+     * abs_up, never decreased), which bound their rounding error */
+    int sums_ok, sums_len, sums_ops;
+    double sum_lo, sum_up, abs_lo, abs_up;
 };
 
 /* A column of the workspace. */

@@ -7,6 +7,7 @@
 #include "presolve/ovxlppi.h"
 
 #include <float.h>
+#include <math.h>
 #include <string.h>
 
 namespace {
@@ -100,26 +101,32 @@ double next_elem(void *info, int *i, int *j) {
 namespace ovx {
 
 void lpp_count_elem(LPPAIJ *aij, int by) {
+    LPPROW *row = aij->row;
     const LPPCOL *col = aij->col;
-    bool lo_inf = col->lb == -DBL_MAX, up_inf = col->ub == +DBL_MAX;
-    if (aij->val > 0.0) {
-        aij->row->n_lo_inf += lo_inf ? by : 0;
-        aij->row->n_up_inf += up_inf ? by : 0;
-    } else {
-        aij->row->n_lo_inf += up_inf ? by : 0;
-        aij->row->n_up_inf += lo_inf ? by : 0;
+    double a = aij->val, lo_b = a > 0.0 ? col->lb : col->ub, up_b = a > 0.0 ? col->ub : col->lb;
+    bool lo_inf = a > 0.0 ? lo_b == -DBL_MAX : lo_b == +DBL_MAX;
+    bool up_inf = a > 0.0 ? up_b == +DBL_MAX : up_b == -DBL_MAX;
+    row->n_lo_inf += lo_inf ? by : 0;
+    row->n_up_inf += up_inf ? by : 0;
+    if (!row->sums_ok) return;
+    if (!lo_inf) {
+        double t = a * lo_b;
+        row->sum_lo += by * t;
+        if (by > 0) row->abs_lo += fabs(t);
     }
+    if (!up_inf) {
+        double t = a * up_b;
+        row->sum_up += by * t;
+        if (by > 0) row->abs_up += fabs(t);
+    }
+    row->sums_ops++;
 }
 
 void lpp_set_col_bnds(LPPCOL *col, double lb, double ub) {
-    bool recount =
-        (col->lb == -DBL_MAX) != (lb == -DBL_MAX) || (col->ub == +DBL_MAX) != (ub == +DBL_MAX);
-    if (recount)
-        for (LPPAIJ *aij = col->ptr; aij != nullptr; aij = aij->c_next) lpp_count_elem(aij, -1);
+    for (LPPAIJ *aij = col->ptr; aij != nullptr; aij = aij->c_next) lpp_count_elem(aij, -1);
     col->lb = lb;
     col->ub = ub;
-    if (recount)
-        for (LPPAIJ *aij = col->ptr; aij != nullptr; aij = aij->c_next) lpp_count_elem(aij, +1);
+    for (LPPAIJ *aij = col->ptr; aij != nullptr; aij = aij->c_next) lpp_count_elem(aij, +1);
 }
 
 void lpp_unlink_from_row(LPPAIJ *aij) {
@@ -163,6 +170,7 @@ LPPROW *lpp_add_row(LPP *lpp, double lb, double ub) {
     row->temp = 0;
     row->q_flag = 0;
     row->n_lo_inf = row->n_up_inf = 0;
+    row->sums_ok = 0;
     push_item(lpp->row_ptr, row);
     enque(lpp->row_que, row);
     return row;

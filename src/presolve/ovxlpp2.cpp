@@ -289,6 +289,32 @@ void process_col_singleton_eq(LPP *lpp, LPPCOL *col) {
     lpp->c0 += (b / a) * c;
 }
 
+// Sums the finite terms of the row's least and greatest activity afresh, in
+// the row's list order.
+void sum_row(LPPROW *row) {
+    double lo = 0.0, up = 0.0, abs_lo = 0.0, abs_up = 0.0;
+    int len = 0;
+    for (const LPPAIJ *e = row->ptr; e != nullptr; e = e->r_next, len++) {
+        double a = e->val, lo_b = a > 0.0 ? e->col->lb : e->col->ub;
+        double up_b = a > 0.0 ? e->col->ub : e->col->lb;
+        if (fabs(lo_b) != DBL_MAX) {
+            lo += a * lo_b;
+            abs_lo += fabs(a * lo_b);
+        }
+        if (fabs(up_b) != DBL_MAX) {
+            up += a * up_b;
+            abs_up += fabs(a * up_b);
+        }
+    }
+    row->sum_lo = lo;
+    row->sum_up = up;
+    row->abs_lo = abs_lo;
+    row->abs_up = abs_up;
+    row->sums_len = len;
+    row->sums_ops = 0;
+    row->sums_ok = 1;
+}
+
 // The least (lower = true) or the greatest activity of the rest of a row
 // without the element `skip` over its coefficient: the bound the row implies
 // for skip's column; the sum in the row's list order.
@@ -303,6 +329,35 @@ double implied_bound(const LPPROW *row, const LPPAIJ *skip, bool lower) {
         sum += t * ((t > 0.0) == lower ? e->col->lb : e->col->ub);
     }
     return sum;
+}
+
+// Whether the bound the row implies for skip's column lies below thr
+// (lower = true) or above it, as the sum of implied_bound decides.  The row's
+// kept sums give the bound up to a rounding error they also bound, and decide
+// at once unless the bound lies within that error of thr; only then is the
+// row summed in its order.  (Needs the other columns' bounds finite.)
+bool implied_beyond(LPPROW *row, const LPPAIJ *skip, bool lower, double thr) {
+    if (!row->sums_ok) sum_row(row);
+    double a = skip->val;
+    // the bound times a is the row bound less the other columns' part of the
+    // sum over the greatest activity (lower and a > 0, or upper and a < 0)
+    // or over the least one
+    bool from_lb = (a > 0.0) == lower, greatest = from_lb;
+    double base = from_lb ? row->lb : row->ub;
+    double sum = greatest ? row->sum_up : row->sum_lo, mag = greatest ? row->abs_up : row->abs_lo;
+    double own_b = lower ? skip->col->ub : skip->col->lb;
+    double own = fabs(own_b) == DBL_MAX ? 0.0 : a * own_b;
+    double approx = (base - (sum - own)) / a;
+    double err =
+        8.0 * DBL_EPSILON * (row->sums_len + row->sums_ops + 4) * (fabs(base) + mag) / fabs(a) +
+        1e-300;
+    if (isfinite(approx) && isfinite(err)) {
+        if (lower ? approx + err < thr : approx - err > thr) return true;
+        if (lower ? approx - err >= thr : approx + err <= thr) return false;
+    }
+    double bound = implied_bound(row, skip, lower);
+    if (row->sums_ops != 0) sum_row(row);
+    return lower ? bound < thr : bound > thr;
 }
 
 int process_implied_free_col(LPP *lpp, LPPCOL *col) {
@@ -327,12 +382,12 @@ int process_implied_free_col(LPP *lpp, LPPCOL *col) {
     if (has_lb(col->lb)) {
         int others = (a > 0.0 ? row->n_up_inf : row->n_lo_inf) - (has_ub(col->ub) ? 0 : 1);
         bool infinite = (a > 0.0 ? !has_lb(row->lb) : !has_ub(row->ub)) || others > 0;
-        if (infinite || implied_bound(row, aij, true) < col->lb - rel(TOL_EQUAL, col->lb)) return 0;
+        if (infinite || implied_beyond(row, aij, true, col->lb - rel(TOL_EQUAL, col->lb))) return 0;
     }
     if (has_ub(col->ub)) {
         int others = (a > 0.0 ? row->n_lo_inf : row->n_up_inf) - (has_lb(col->lb) ? 0 : 1);
         bool infinite = (a > 0.0 ? !has_ub(row->ub) : !has_lb(row->lb)) || others > 0;
-        if (infinite || implied_bound(row, aij, false) > col->ub + rel(TOL_EQUAL, col->ub))
+        if (infinite || implied_beyond(row, aij, false, col->ub + rel(TOL_EQUAL, col->ub)))
             return 0;
     }
     // the column is implied free
@@ -415,12 +470,11 @@ void process_forcing_row(LPP *lpp, LPPROW *row, bool at_upper) {
 
 // Least (lower = true) or greatest activity of a row from its columns'
 // bounds; infinite when a needed bound is, as the counts tell at once.
-double activity_bound(const LPPROW *row, bool lower) {
+// Freshly summed sums are the sum in the row's order itself.
+double activity_bound(LPPROW *row, bool lower) {
     if ((lower ? row->n_lo_inf : row->n_up_inf) > 0) return lower ? -DBL_MAX : +DBL_MAX;
-    double sum = 0.0;
-    for (const LPPAIJ *e = row->ptr; e != nullptr; e = e->r_next)
-        sum += e->val * ((e->val > 0.0) == lower ? e->col->lb : e->col->ub);
-    return sum;
+    if (!row->sums_ok || row->sums_ops != 0) sum_row(row);
+    return lower ? row->sum_lo : row->sum_up;
 }
 
 int process_general_row(LPP *lpp, LPPROW *row) {

@@ -9,10 +9,11 @@
 namespace ovx {
 
 // Adds (by = +1) or takes away (by = -1) the element's part in the counts of
-// infinite contributions of its row.
+// infinite contributions of its row and in the row's sums while they are
+// kept.
 void lpp_count_elem(LPPAIJ *aij, int by);
 
-// Sets the bounds of a column and keeps the counts of its rows.
+// Sets the bounds of a column and keeps the counts and sums of its rows.
 void lpp_set_col_bnds(LPPCOL *col, double lb, double ub);
 
 // Takes an element out of its row's list (with its part in the counts) or

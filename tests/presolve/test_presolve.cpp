@@ -440,6 +440,26 @@ TEST(Presolve, SingletonBoundsThatCrossWithinTheTolerance) {
     lpx_delete_prob(lp);
 }
 
+TEST(Presolve, ImpliedBoundOnItsThreshold) {
+    // x alone in x + y >= lb: the implied lower bound of x is lb, and x's own
+    // bound 0 matters (no implied free column) only when lb is below the
+    // threshold -1e-7; the kept row sums leave that tie to the row's own sum
+    for (double lb : {-1e-7, -1.5e-7}) {
+        SCOPED_TRACE(lb);
+        LPX *lp = make_lp({LPX_MIN,
+                           {{LPX_DB, lb, 5}, {LPX_LO, -2, 0}},
+                           {{LPX_DB, 0, 10}, {LPX_DB, -3, 0}, {LPX_DB, 0, 4}},
+                           {1, 0, 1},
+                           {{1, 1, 0}, {0, 1, 1}}});
+        EXPECT_EQ(has(transformations(lp), LPP_IMPLIED_FREE), lb == -1e-7);
+        lpx_set_int_parm(lp, LPX_K_PRESOL, 1);
+        ASSERT_EQ(lpx_simplex(lp), LPX_E_OK);
+        EXPECT_EQ(lpx_get_status(lp), LPX_OPT);
+        check_recovered(lp);
+        lpx_delete_prob(lp);
+    }
+}
+
 TEST(Presolve, ReducedProblemNumbersNewestFirst) {
     // rows 1, 3 and 4 are empty; rows 2 and 5 survive as rows 2 and 1
     LPX *lp =
