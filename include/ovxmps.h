@@ -1,6 +1,7 @@
-/* ovxmps.h -- fixed-column MPS files: the in-memory image of a file
- * (load_mps, free_mps), reading a problem object from a file (lpx_read_mps)
- * and writing one to a file (lpx_write_mps). */
+/* ovxmps.h -- MPS files: the in-memory image of a fixed-column file
+ * (load_mps, free_mps), reading a problem object from a fixed-column or a
+ * free-format file (lpx_read_mps, lpx_read_freemps) and writing one to such
+ * a file (lpx_write_mps, lpx_write_freemps). */
 
 #ifndef OVXMPS_H
 #define OVXMPS_H
@@ -106,6 +107,40 @@ OVX_API LPX *lpx_read_mps(const char *fname);
  * message).  Faults when the problem has no rows or no columns, or holds a
  * number that does not fit 12 characters. */
 OVX_API int lpx_write_mps(LPX *lp, const char *fname);
+
+/* Reads the free-format MPS file `fname` into a new problem object owned by
+ * the caller, with the sections and the meaning of every entry that
+ * lpx_read_mps gives them.  What differs is the layout of a line:
+ *  - fields are separated by one or more blanks or tabs, and a line that
+ *    begins with one is a data line, any other a section line; lines that
+ *    begin with '*' and blank lines are skipped; CRLF line ends and a last
+ *    line without a line feed are taken;
+ *  - a name is any run of up to 255 printable characters other than blanks;
+ *    a field of more than 255 characters is refused;
+ *  - the vector name of an RHS or RANGES line may be left out: a line of 2
+ *    or 4 fields has none, one of 3 or 5 fields begins with it.  A BOUNDS
+ *    line of type LO, UP, FX or UI has none when it has 3 fields, one of
+ *    type FR, MI, PL or BV when it has 2 (so "BV col 1" is not taken: write
+ *    "BV BND col 1" or "BV col");
+ *  - no in-line '$' comments;
+ *  - an OBJSENSE section may follow NAME, either "OBJSENSE MAX" on one line or
+ *    "OBJSENSE" and a data line; MAX or MAXIMIZE make the problem a
+ *    maximization, MIN or MINIMIZE a minimization (the default).
+ * Every message names the file and the line.  Returns null after a message
+ * when the file cannot be read or does not describe a problem. */
+OVX_API LPX *lpx_read_freemps(const char *fname);
+
+/* Writes the problem as a free-format MPS file that lpx_read_freemps reads
+ * back to the same problem: the names of the problem, its rows and columns
+ * whole (a generated name "R%07d"/"C%07d" for one that is missing, holds a
+ * blank or reads as a marker), every number in the shortest form that reads
+ * back as the same double, OBJSENSE MAX for a maximization, and the sections
+ * in the order lpx_write_mps writes them.  LPX_K_MPSINFO, LPX_K_MPSOBJ,
+ * LPX_K_MPSWIDE and LPX_K_MPSSKIP apply as to lpx_write_mps; LPX_K_MPSORIG and
+ * LPX_K_MPSFREE do not.  Returns 0 on success, 1 when the file cannot be
+ * created or written (after a message).  Faults when the problem has no rows
+ * or no columns. */
+OVX_API int lpx_write_freemps(LPX *lp, const char *fname);
 
 #ifdef __cplusplus
 }

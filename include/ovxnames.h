@@ -416,6 +416,8 @@
 #define free_mps ovx_free_mps
 #define lpx_read_mps ovx_lpx_read_mps
 #define lpx_write_mps ovx_lpx_write_mps
+#define lpx_read_freemps ovx_lpx_read_freemps
+#define lpx_write_freemps ovx_lpx_write_freemps
 
 /* (end of MPS files) */
 

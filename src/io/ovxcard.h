@@ -6,6 +6,8 @@
 
 #include <stdio.h>
 
+struct MpsData;
+
 namespace ovx {
 
 constexpr int CARD_LEN = 80;
@@ -49,6 +51,11 @@ bool split_card(CardReader &r);
  * does not fit, nor one that the reader takes for something else in fields
  * 3 and 5: an in-line comment or a marker. */
 void mps_name(const char *own, char prefix, int k, char out[MPS_NAME_SIZE]);
+
+/* Reads the free-format MPS file `fname` into a new image, as load_mps does
+ * a fixed-column one; *dir (when not null) receives the direction that an
+ * OBJSENSE section gives, LPX_MIN without one. */
+::MpsData *load_free_mps(const char *fname, int *dir);
 
 } // namespace ovx
 

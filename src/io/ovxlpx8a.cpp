@@ -1,5 +1,6 @@
-// ovxlpx8a -- MPS files and problem objects: lpx_read_mps builds a problem
-// from a file's image, lpx_write_mps writes a problem as a fixed-column file.
+// ovxlpx8a -- MPS files and problem objects: lpx_read_mps and
+// lpx_read_freemps build a problem from a file's image, lpx_write_mps and
+// lpx_write_freemps write a problem as a fixed-column or a free-format file.
 
 #include "ovxcore.h"
 #include "ovxlpx.h"
@@ -11,6 +12,8 @@
 #include <math.h>
 #include <stdarg.h>
 #include <string.h>
+
+#include <string>
 
 namespace {
 
@@ -49,18 +52,18 @@ double next_element(void *info, int *i, int *j) {
 
 // A name that the problem object cannot store (the file's names may hold
 // any byte but blanks and control characters) is reported, not faulted.
-bool check_name(const char *what, const char *name) {
+bool check_name(const char *who, const char *what, const char *name) {
     if (lpx_check_name(name) == 0) return true;
-    lib_print("lpx_read_mps: invalid %s name `%s'", what, name);
+    lib_print("%s: invalid %s name `%s'", who, what, name);
     return false;
 }
 
-bool check_names(MpsData *mps) {
-    if (!check_name("problem", mps->name)) return false;
+bool check_names(const char *who, MpsData *mps) {
+    if (!check_name(who, "problem", mps->name)) return false;
     for (int i = 1; i <= mps->n_row; i++)
-        if (!check_name("row", mps->row[i]->name)) return false;
+        if (!check_name(who, "row", mps->row[i]->name)) return false;
     for (int j = 1; j <= mps->n_col; j++)
-        if (!check_name("column", mps->col[j]->name)) return false;
+        if (!check_name(who, "column", mps->col[j]->name)) return false;
     return true;
 }
 
@@ -128,7 +131,7 @@ void set_rhs(LPX *lp, MpsVector *rhs, int obj) {
     }
 }
 
-bool set_ranges(LPX *lp, MpsData *mps, MpsVector *rng) {
+bool set_ranges(const char *who, LPX *lp, MpsData *mps, MpsVector *rng) {
     // rows already given a range: a second entry has no defined meaning
     ovx::TempArray<char> seen(1 + mps->n_row);
     memset(seen.get(), 0, 1 + mps->n_row);
@@ -138,11 +141,11 @@ bool set_ranges(LPX *lp, MpsData *mps, MpsVector *rng) {
         double lo, up, r = fabs(e->val);
         lpx_get_row_bnds(lp, e->i, &type, &lo, &up);
         if (type == LPX_FR) {
-            lib_print("lpx_read_mps: range vector entry refers to row `%s' of N type", name);
+            lib_print("%s: range vector entry refers to row `%s' of N type", who, name);
             return false;
         }
         if (seen[e->i]) {
-            lib_print("lpx_read_mps: range vector has more than one entry for row `%s'", name);
+            lib_print("%s: range vector has more than one entry for row `%s'", who, name);
             return false;
         }
         seen[e->i] = 1;
@@ -201,16 +204,17 @@ void set_bounds(LPX *lp, MpsBoundVector *bnd) {
     }
 }
 
-// Builds the problem object from the image; null after a message.
-LPX *build_problem(MpsData *mps) {
-    if (!check_names(mps)) return nullptr;
+// Builds the problem object from the image; null after a message that
+// `who` begins.
+LPX *build_problem(const char *who, MpsData *mps) {
+    if (!check_names(who, mps)) return nullptr;
     LPX *lp = lpx_create_prob();
     lpx_set_prob_name(lp, mps->name);
     if (mps->n_row > 0) lpx_add_rows(lp, mps->n_row);
     if (mps->n_col > 0) lpx_add_cols(lp, mps->n_col);
     int obj = set_rows(lp, mps);
     if (obj == 0) {
-        lib_print("lpx_read_mps: objective function row not found");
+        lib_print("%s: objective function row not found", who);
         lpx_delete_prob(lp);
         return nullptr;
     }
@@ -218,7 +222,7 @@ LPX *build_problem(MpsData *mps) {
     MatSource src{mps, 0, nullptr};
     lpx_load_mat(lp, &src, next_element);
     if (mps->n_rhs > 0) set_rhs(lp, mps->rhs[1], obj);
-    if (mps->n_rng > 0 && !set_ranges(lp, mps, mps->rng[1])) {
+    if (mps->n_rng > 0 && !set_ranges(who, lp, mps, mps->rng[1])) {
         lpx_delete_prob(lp);
         return nullptr;
     }
@@ -231,8 +235,18 @@ LPX *build_problem(MpsData *mps) {
 LPX *lpx_read_mps(const char *fname) {
     MpsData *mps = load_mps(fname);
     if (mps == nullptr) return nullptr;
-    LPX *lp = build_problem(mps);
+    LPX *lp = build_problem("lpx_read_mps", mps);
     free_mps(mps);
+    return lp;
+}
+
+LPX *lpx_read_freemps(const char *fname) {
+    int dir;
+    MpsData *mps = ovx::load_free_mps(fname, &dir);
+    if (mps == nullptr) return nullptr;
+    LPX *lp = build_problem("lpx_read_freemps", mps);
+    free_mps(mps);
+    if (lp != nullptr) lpx_set_obj_dir(lp, dir);
     return lp;
 }
 
@@ -240,8 +254,7 @@ namespace {
 
 // ---- writing ----
 
-constexpr int NUM_LEN = 12;                   // width of a value field
-constexpr int NAME_SIZE = ovx::MPS_NAME_SIZE; // room for a name as written
+constexpr int NUM_LEN = 12; // width of a value field
 
 // Formats val in at most 12 characters with as many significant digits as
 // fit; faults when even 6 digits do not fit.
@@ -277,46 +290,106 @@ void format_number(double val, char out[NUM_LEN + 1]) {
     lib_fault("lpx_write_mps: can't convert floating point number '%g' to character string", val);
 }
 
+// Room for a number as the free-format writer writes it: "%.17g" of a double
+// takes at most 24 characters.
+constexpr int FREE_NUM_SIZE = 32;
+
+// Room for a name as either writer writes it: the problem object's limit.
+constexpr int ITEM_NAME_SIZE = 256;
+static_assert(ITEM_NAME_SIZE >= ovx::MPS_NAME_SIZE, "a generated name fits");
+
+// Formats val in the shortest of "%.15g" .. "%.17g" that reads back as the
+// same double.
+void format_exact(double val, char out[FREE_NUM_SIZE]) {
+    if (fabs(val) < 1e15 && val == (double)(long long)val) {
+        snprintf(out, FREE_NUM_SIZE, "%lld", (long long)val);
+        return;
+    }
+    for (int p = 15; p < 17; p++) {
+        snprintf(out, FREE_NUM_SIZE, "%.*g", p, val);
+        if (strtod(out, nullptr) == val) return;
+    }
+    snprintf(out, FREE_NUM_SIZE, "%.17g", val);
+}
+
+// Whether the free-format reader takes `name` back whole as a name: one
+// field, not taken for a marker.
+bool free_name_ok(const char *name) {
+    return name != nullptr && name[0] != '\0' && strpbrk(name, " \t") == nullptr &&
+           strcmp(name, "'MARKER'") != 0;
+}
+
 struct MpsWriter {
+    const char *who; // prefix of the messages
     LPX *lp;
     FILE *fp;
     int m, n;
+    bool free_fmt; // free format: names whole, numbers exact
     bool orig, wide, free_names, skip, mip;
-    bool obj_row = false;           // the objective row is written
-    int const_row = 0;              // free row whose RHS carries the constant term, or 0
-    double c0 = 0.0;                // the constant term as written
-    ovx::TempArray<double> obj;     // obj[j]: coefficients of the objective row
-    ovx::TempArray<char> empty;     // empty[j]: column j has no entry to write
-    ovx::TempArray<char> row_names; // NAME_SIZE characters for each row 0..m
-    int pairs = 0;                  // (row, value) pairs on the current line
-    int lines = 0;                  // lines of the current vector
+    bool obj_row = false;          // the objective row is written
+    int const_row = 0;             // free row whose RHS carries the constant term, or 0
+    double c0 = 0.0;               // the constant term as written
+    ovx::TempArray<double> obj;    // obj[j]: coefficients of the objective row
+    ovx::TempArray<char> empty;    // empty[j]: column j has no entry to write
+    std::string row_text;          // the names of rows 0..m as written, each ended by '\0'
+    ovx::TempArray<size_t> row_at; // row_at[i]: where the name of row i begins
+    int pairs = 0;                 // (row, value) pairs on the current line
+    int lines = 0;                 // lines of the current vector
 };
 
 using ovx::mps_name;
 
 // Name of row i as written; row 0 is the objective row.
 const char *row_name(const MpsWriter &w, int i) {
-    return &w.row_names[i * NAME_SIZE];
+    return w.row_text.c_str() + w.row_at[i];
 }
 
-void col_name(const MpsWriter &w, int j, char out[NAME_SIZE]) {
-    mps_name(w.orig ? lpx_get_col_name(w.lp, j) : nullptr, 'C', j, out);
+// The name of item k as written into `out`: in free format its own name
+// whole where the reader takes it back, else the fixed writer's choice.
+const char *item_name(const MpsWriter &w, const char *own, char prefix, int k,
+                      char out[ITEM_NAME_SIZE]) {
+    if (w.free_fmt && free_name_ok(own))
+        snprintf(out, ITEM_NAME_SIZE, "%s", own);
+    else
+        mps_name(w.orig && !w.free_fmt ? own : nullptr, prefix, k, out);
+    return out;
+}
+
+const char *col_name(const MpsWriter &w, int j, char out[ITEM_NAME_SIZE]) {
+    return item_name(w, lpx_get_col_name(w.lp, j), 'C', j, out);
 }
 
 // Names the rows once: the problem's own names with LPX_K_MPSORIG where they
-// fit, else generated ones.
+// fit (in free format always where the reader takes them back), else
+// generated ones.
 void name_rows(MpsWriter &w) {
-    w.row_names.reset((1 + w.m) * NAME_SIZE);
-    for (int i = 1; i <= w.m; i++)
-        mps_name(w.orig ? lpx_get_row_name(w.lp, i) : nullptr, 'R', i, &w.row_names[i * NAME_SIZE]);
-    char *obj = &w.row_names[0];
-    mps_name(w.orig ? lpx_get_obj_name(w.lp) : nullptr, 'R', 0, obj);
+    char buf[ITEM_NAME_SIZE];
+    w.row_at.reset(1 + w.m);
+    w.row_text.clear();
+    for (int i = 0; i <= w.m; i++) {
+        const char *own = i == 0 ? lpx_get_obj_name(w.lp) : lpx_get_row_name(w.lp, i);
+        w.row_at[i] = w.row_text.size();
+        w.row_text += item_name(w, own, 'R', i, buf);
+        w.row_text += '\0';
+    }
     // The objective row must not take the name of another row.
     for (int i = 1; i <= w.m; i++)
-        if (w.obj_row && strcmp(row_name(w, i), obj) == 0) {
-            mps_name(nullptr, 'R', 0, obj);
+        if (w.obj_row && strcmp(row_name(w, i), row_name(w, 0)) == 0) {
+            mps_name(nullptr, 'R', 0, buf);
+            w.row_at[0] = w.row_text.size();
+            w.row_text += buf;
+            w.row_text += '\0';
             break;
         }
+}
+
+// Formats a value as the file's layout wants it.
+const char *format_value(const MpsWriter &w, double val, char out[FREE_NUM_SIZE]) {
+    if (w.free_fmt)
+        format_exact(val, out);
+    else
+        format_number(val, out);
+    return out;
 }
 
 void end_line(MpsWriter &w) {
@@ -332,8 +405,8 @@ void start_vector(MpsWriter &w) {
 // Writes the pair (row i, val) of vector `vec`: two pairs a line with
 // LPX_K_MPSWIDE; with LPX_K_MPSFREE the vector name only on its first line.
 void put_pair(MpsWriter &w, const char *vec, int i, double val) {
-    char num[NUM_LEN + 1];
-    format_number(val, num);
+    char num[FREE_NUM_SIZE];
+    format_value(w, val, num);
     if (w.pairs == 0)
         fprintf(w.fp, "    %-8s  ", w.free_names && w.lines > 0 ? "" : vec);
     else
@@ -391,10 +464,13 @@ void write_header(MpsWriter &w) {
         fprintf(w.fp, "*\n");
     }
     name = lpx_get_prob_name(lp);
-    if (name != nullptr)
+    if (w.free_fmt && free_name_ok(name))
+        fprintf(w.fp, "NAME          %s\n", name);
+    else if (!w.free_fmt && name != nullptr)
         fprintf(w.fp, "NAME          %.8s\n", name);
     else
         fprintf(w.fp, "NAME\n");
+    if (w.free_fmt && lpx_get_obj_dir(lp) == LPX_MAX) fprintf(w.fp, "OBJSENSE\n    MAX\n");
 }
 
 void write_rows(MpsWriter &w) {
@@ -427,10 +503,12 @@ void write_columns(MpsWriter &w) {
                     is_int ? "INTORG" : "INTEND");
             in_int = is_int;
         }
-        char name[NAME_SIZE];
-        col_name(w, j, name);
+        char buf[ITEM_NAME_SIZE];
+        const char *name = col_name(w, j, buf);
         if (w.empty[j]) {
-            fprintf(w.fp, "    %-8s  %-8s  %12s   $ empty column\n", name, row_name(w, 1), "0");
+            // the free-format reader takes no in-line comments
+            fprintf(w.fp, "    %-8s  %-8s  %12s%s\n", name, row_name(w, 1), "0",
+                    w.free_fmt ? "" : "   $ empty column");
             continue;
         }
         start_vector(w);
@@ -501,11 +579,11 @@ void write_bounds(MpsWriter &w) {
         if (type == LPX_LO && lb == 0.0) continue;
         if (!header) fprintf(w.fp, "BOUNDS\n");
         header = true;
-        char name[NAME_SIZE], num[NUM_LEN + 1];
-        col_name(w, j, name);
+        char buf[ITEM_NAME_SIZE], num[FREE_NUM_SIZE];
+        const char *name = col_name(w, j, buf);
         auto line = [&](const char *kind, const double *v) {
             fprintf(w.fp, " %s %-8s  %-8s", kind, vec, name);
-            if (v != nullptr) fprintf(w.fp, "  %12s", (format_number(*v, num), num));
+            if (v != nullptr) fprintf(w.fp, "  %12s", format_value(w, *v, num));
             fputc('\n', w.fp);
         };
         switch (type) {
@@ -532,21 +610,28 @@ void write_bounds(MpsWriter &w) {
 
 } // namespace
 
-int lpx_write_mps(LPX *lp, const char *fname) {
-    lib_print("lpx_write_mps: writing problem data to `%s'...", fname);
+namespace {
+
+int write_file(LPX *lp, const char *fname, bool free_fmt) {
+    const char *who = free_fmt ? "lpx_write_freemps" : "lpx_write_mps";
+    lib_print("%s: writing problem data to `%s'...", who, fname);
     MpsWriter w;
+    w.who = who;
+    w.free_fmt = free_fmt;
     w.lp = lp;
     w.m = lpx_get_num_rows(lp);
     w.n = lpx_get_num_cols(lp);
-    if (w.m == 0 || w.n == 0) lib_fault("lpx_write_mps: problem has no rows/columns");
+    if (w.m == 0 || w.n == 0) lib_fault("%s: problem has no rows/columns", who);
     w.fp = lib_ufopen(fname, "w");
     if (w.fp == nullptr) {
-        lib_print("lpx_write_mps: can't create `%s' - %s", fname, strerror(errno));
+        lib_print("%s: can't create `%s' - %s", who, fname, strerror(errno));
         return 1;
     }
     w.orig = lpx_get_int_parm(lp, LPX_K_MPSORIG) != 0;
     w.wide = lpx_get_int_parm(lp, LPX_K_MPSWIDE) != 0;
-    w.free_names = lpx_get_int_parm(lp, LPX_K_MPSFREE) != 0;
+    // Free format: a line without its column name would be read as
+    // another line, so names are never left out.
+    w.free_names = !free_fmt && lpx_get_int_parm(lp, LPX_K_MPSFREE) != 0;
     w.skip = lpx_get_int_parm(lp, LPX_K_MPSSKIP) != 0;
     w.mip = lpx_get_class(lp) == LPX_MIP;
     prepare_objective(w);
@@ -561,10 +646,20 @@ int lpx_write_mps(LPX *lp, const char *fname) {
     fflush(w.fp);
     int err = errno;
     if (ferror(w.fp)) {
-        lib_print("lpx_write_mps: can't write to `%s' - %s", fname, strerror(err));
+        lib_print("%s: can't write to `%s' - %s", who, fname, strerror(err));
         lib_ufclose(w.fp);
         return 1;
     }
     lib_ufclose(w.fp);
     return 0;
+}
+
+} // namespace
+
+int lpx_write_mps(LPX *lp, const char *fname) {
+    return write_file(lp, fname, false);
+}
+
+int lpx_write_freemps(LPX *lp, const char *fname) {
+    return write_file(lp, fname, true);
 }

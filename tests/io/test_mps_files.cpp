@@ -40,70 +40,6 @@ int printed_count(const ovxtest::PrintCapture &cap, const std::string &what) {
     return -1;
 }
 
-bool near(double a, double b) {
-    // A value field holds 12 characters: the writer keeps as many significant
-    // digits as fit, at least 6 (".33333333333" comes back as 0.3333333333).
-    return a == b || fabs(a - b) <= 5e-6 * fmax(fabs(a), fabs(b));
-}
-
-std::string text_or_null(const char *s) {
-    return s == nullptr ? "(null)" : s;
-}
-
-// Compares everything the MPS format carries; `names` also compares the
-// names of rows, columns and the objective.
-void expect_same_problem(LPX *a, LPX *b, bool names, const std::string &what) {
-    SCOPED_TRACE(what);
-    int m = lpx_get_num_rows(a), n = lpx_get_num_cols(a);
-    ASSERT_EQ(lpx_get_num_rows(b), m);
-    ASSERT_EQ(lpx_get_num_cols(b), n);
-    ASSERT_EQ(lpx_get_num_nz(b), lpx_get_num_nz(a));
-    ASSERT_EQ(lpx_get_class(b), lpx_get_class(a));
-    EXPECT_TRUE(near(lpx_get_obj_c0(a), lpx_get_obj_c0(b)));
-    if (names) {
-        EXPECT_EQ(text_or_null(lpx_get_prob_name(a)), text_or_null(lpx_get_prob_name(b)));
-        EXPECT_EQ(text_or_null(lpx_get_obj_name(a)), text_or_null(lpx_get_obj_name(b)));
-    }
-    int bad = 0;
-    for (int i = 1; i <= m && bad < 5; i++) {
-        int ta, tb;
-        double la, ua, lb, ub;
-        lpx_get_row_bnds(a, i, &ta, &la, &ua);
-        lpx_get_row_bnds(b, i, &tb, &lb, &ub);
-        if (ta != tb || !near(la, lb) || !near(ua, ub) ||
-            !near(lpx_get_row_coef(a, i), lpx_get_row_coef(b, i)) ||
-            (names &&
-             text_or_null(lpx_get_row_name(a, i)) != text_or_null(lpx_get_row_name(b, i)))) {
-            ADD_FAILURE() << "row " << i;
-            bad++;
-        }
-    }
-    std::vector<int> ia(1 + m), ib(1 + m);
-    std::vector<double> va(1 + m), vb(1 + m), dense(1 + m, 0.0);
-    for (int j = 1; j <= n && bad < 5; j++) {
-        int ta, tb;
-        double la, ua, lb, ub;
-        lpx_get_col_bnds(a, j, &ta, &la, &ua);
-        lpx_get_col_bnds(b, j, &tb, &lb, &ub);
-        bool same = ta == tb && near(la, lb) && near(ua, ub) &&
-                    near(lpx_get_col_coef(a, j), lpx_get_col_coef(b, j));
-        if (names && text_or_null(lpx_get_col_name(a, j)) != text_or_null(lpx_get_col_name(b, j)))
-            same = false;
-        if (lpx_get_class(a) == LPX_MIP && lpx_get_col_kind(a, j) != lpx_get_col_kind(b, j))
-            same = false;
-        int len = lpx_get_mat_col(a, j, ia.data(), va.data());
-        if (lpx_get_mat_col(b, j, ib.data(), vb.data()) != len) same = false;
-        for (int t = 1; t <= len; t++) dense[ia[t]] = va[t];
-        for (int t = 1; t <= len && same; t++)
-            if (!near(dense[ib[t]], vb[t])) same = false;
-        for (int t = 1; t <= len; t++) dense[ia[t]] = 0.0;
-        if (!same) {
-            ADD_FAILURE() << "column " << j;
-            bad++;
-        }
-    }
-}
-
 struct DataFile {
     std::string path, name;
     int rows, cols, nonzeros; // as the MANIFEST counts them
@@ -172,7 +108,8 @@ TEST(MpsFiles, WriteAndReadBackGivesTheSameProblem) {
             ASSERT_EQ(lpx_write_mps(lp, out.c_str()), 0) << f.name;
             LPX *back = lpx_read_mps(out.c_str());
             ASSERT_NE(back, nullptr) << f.name << "\n" << cap.text();
-            expect_same_problem(lp, back, orig != 0, f.name + (orig ? " (own names)" : ""));
+            mpstest::expect_same_problem(lp, back, orig != 0, true,
+                                         f.name + (orig ? " (own names)" : ""));
             lpx_delete_prob(back);
         }
         lpx_delete_prob(lp);

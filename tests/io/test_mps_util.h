@@ -4,6 +4,8 @@
 #ifndef OVIX_TEST_MPS_UTIL_H
 #define OVIX_TEST_MPS_UTIL_H
 
+#include "ovxlpx.h"
+
 #include <string>
 #include <vector>
 
@@ -27,6 +29,12 @@ std::string write_file(const std::string &name, const std::string &text);
 
 // Reads a whole file.
 std::string read_file(const std::string &path);
+
+// Compares everything an MPS file carries; `names` also compares the names
+// of the problem, rows, columns and the objective.  With `near` a value may
+// differ as a 12-character value field rounds it; without, every value is
+// compared bit for bit and the objective direction too.
+void expect_same_problem(LPX *a, LPX *b, bool names, bool near, const std::string &what);
 
 } // namespace mpstest
 
