@@ -58,17 +58,12 @@ int Messages::fault_hook(void *info, const char *msg) {
     return 1;
 }
 
-Problem read_problem(const std::string &path, Messages &msgs) {
+Problem read_problem(const std::string &path, const std::string &format, Messages &msgs) {
     InputFile in(path);
     msgs.reading(path, in.path());
-    Problem lp(lpx_read_mps(in.path().c_str()));
+    Problem lp(read_in_format(in.path(), file_format(path, format)));
     msgs.reading("");
-    if (!lp) {
-        std::string why = msgs.last();
-        // Messages about the file's contents already begin with its name.
-        if (why.compare(0, path.size() + 1, path + ":") != 0) why = path + ": " + why;
-        throw UsageError(why);
-    }
+    if (!lp) throw UsageError(file_message(path, msgs));
     return lp;
 }
 

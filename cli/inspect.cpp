@@ -30,14 +30,15 @@ Histogram bound_histogram(LPX *lp, bool rows) {
 }
 
 struct InfoOptions {
-    std::string file;
+    std::string file, format;
     int msg_level = 2;
     bool json = false;
 };
 
 int run_info(const InfoOptions &o) {
     Messages msgs(o.msg_level, o.json ? stderr : stdout);
-    Problem lp = read_problem(o.file, msgs);
+    Problem lp = read_problem(o.file, o.format, msgs);
+    Format format = file_format(o.file, o.format);
     LPX *p = lp.get();
     bool mip = lpx_get_class(p) == LPX_MIP;
     int ints = mip ? lpx_get_num_int(p) : 0, bins = mip ? lpx_get_num_bin(p) : 0;
@@ -49,6 +50,7 @@ int run_info(const InfoOptions &o) {
     if (o.json) {
         nlohmann::ordered_json j;
         j["file"] = o.file;
+        j["format"] = format_word(format);
         j["problem"] = prob_name(p);
         j["class"] = mip ? "MIP" : "LP";
         j["size"] = {{"rows", lpx_get_num_rows(p)},
@@ -65,6 +67,7 @@ int run_info(const InfoOptions &o) {
         return EXIT_DONE;
     }
     print_field(stdout, "Problem:", "%s", prob_name(p).c_str());
+    print_field(stdout, "Format:", "%s", format_title(format));
     print_field(stdout, "Class:", "%s", mip ? "MIP" : "LP");
     print_field(stdout, "Rows:", "%d", lpx_get_num_rows(p));
     print_field(stdout, "Columns:", "%d (%d integer, %d binary)", lpx_get_num_cols(p), ints, bins);
@@ -83,15 +86,16 @@ int run_info(const InfoOptions &o) {
 }
 
 struct ConvertOptions {
-    std::string in, out;
+    std::string in, out, format, to;
     int msg_level = 2;
     MpsWriterOptions mps;
+    LpWriterOptions lpt;
 };
 
 int run_convert(const ConvertOptions &o) {
     Messages msgs(o.msg_level, stdout);
-    Problem lp = read_problem(o.in, msgs);
-    write_mps(lp.get(), o.out, o.mps, msgs);
+    Problem lp = read_problem(o.in, o.format, msgs);
+    write_problem(lp.get(), o.out, o.to, o.mps, o.lpt, msgs);
     if (o.msg_level >= 2)
         std::printf("Wrote %s: %d rows, %d columns, %d non-zeros\n", o.out.c_str(),
                     lpx_get_num_rows(lp.get()), lpx_get_num_cols(lp.get()),
@@ -105,9 +109,11 @@ Runner add_info_command(CLI::App &app) {
     auto o = std::make_shared<InfoOptions>();
     CLI::App *cmd = app.add_subcommand(
         "info", "Show what a problem file holds: counts, class, integer columns, bound types");
-    cmd->add_option("FILE", o->file, "Problem file (fixed MPS)")
+    cmd->add_option("FILE", o->file, "Problem file (fixed MPS or CPLEX LP)")
         ->required()
         ->check(readable_file());
+    add_format_option(*cmd, o->format, "--format",
+                      "Format of FILE: mps or lp (default: lp for a .lp file, else mps)");
     cmd->add_option("--msg-level", o->msg_level, "Messages: 3 shows the reader's lines")
         ->check(CLI::Range(0, 3))
         ->capture_default_str();
@@ -118,15 +124,22 @@ Runner add_info_command(CLI::App &app) {
 Runner add_convert_command(CLI::App &app) {
     auto o = std::make_shared<ConvertOptions>();
     CLI::App *cmd = app.add_subcommand("convert", "Read a problem file and write it as another");
-    cmd->add_option("IN", o->in, "Problem file to read (fixed MPS)")
+    cmd->add_option("IN", o->in, "Problem file to read (fixed MPS or CPLEX LP)")
         ->required()
         ->check(readable_file());
-    cmd->add_option("OUT", o->out, "File to write (fixed MPS)")->required()->check(writable_file());
+    cmd->add_option("OUT", o->out, "File to write (fixed MPS or CPLEX LP)")
+        ->required()
+        ->check(writable_file());
+    add_format_option(*cmd, o->format, "--format",
+                      "Format of IN: mps or lp (default: lp for a .lp file, else mps)");
+    add_format_option(*cmd, o->to, "--to",
+                      "Format of OUT: mps or lp (default: lp for a .lp file, else mps)");
     cmd->add_option("--msg-level", o->msg_level,
                     "Messages: 0 none, 2 a line naming what was written, 3 also the library's")
         ->check(CLI::Range(0, 3))
         ->capture_default_str();
     o->mps.add_to(*cmd);
+    o->lpt.add_to(*cmd);
     return [o] { return run_convert(*o); };
 }
 

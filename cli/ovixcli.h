@@ -97,8 +97,10 @@ class InputFile {
     int fd_ = -1;
 };
 
-// Reads a problem file; a defect gives a UsageError naming the file.
-Problem read_problem(const std::string &path, Messages &msgs);
+// Reads a problem file in the format that `format` names ("mps", "lp"), or
+// when it is empty in the format of its extension (see file_format); a
+// defect gives a UsageError naming the file.
+Problem read_problem(const std::string &path, const std::string &format, Messages &msgs);
 
 // Validators for file arguments: one that can be read, one that can be
 // created or overwritten.
@@ -127,6 +129,45 @@ struct MpsWriterOptions {
 
 // Writes `lp` as an MPS file; a failure gives a UsageError.
 void write_mps(LPX *lp, const std::string &path, const MpsWriterOptions &opts, Messages &msgs);
+
+// ---- problem file formats, LP files, basis files (formats.cpp) ----
+
+enum class Format { mps, lp };
+
+// The format that a --format or --to option names ("mps", "lp"), else the
+// one of the file's extension: ".lp" is CPLEX LP, anything else fixed MPS.
+Format file_format(const std::string &path, const std::string &option);
+const char *format_word(Format f);  // "mps", "lp"
+const char *format_title(Format f); // "fixed MPS", "CPLEX LP"
+
+// Adds an option (--format, --to) whose value names a format.
+void add_format_option(CLI::App &cmd, std::string &format, const char *name, const char *what);
+
+// Reads a problem file in a format; null after the reader's message.
+LPX *read_in_format(const std::string &path, Format format);
+
+// The last message of a reader that failed on `path`, led by the file name.
+std::string file_message(const std::string &path, const Messages &msgs);
+
+// The LP writer's options.
+struct LpWriterOptions {
+    bool orig_names = true; // the problem's own names where the format holds them
+
+    void add_to(CLI::App &cmd);
+    void apply(LPX *lp) const;
+};
+
+// Writes `lp` as a CPLEX LP file; a failure gives a UsageError.
+void write_lp(LPX *lp, const std::string &path, const LpWriterOptions &opts, Messages &msgs);
+
+// Writes `lp` in the format of `to` or of the path's extension.
+void write_problem(LPX *lp, const std::string &path, const std::string &to,
+                   const MpsWriterOptions &mps, const LpWriterOptions &lpt, Messages &msgs);
+
+// Reads a basis file into lp's statuses, and writes lp's basis to one; rows
+// and columns are named as the MPS writer names them under `mps`.
+void read_basis(LPX *lp, const std::string &path, const MpsWriterOptions &mps, Messages &msgs);
+void write_basis(LPX *lp, const std::string &path, const MpsWriterOptions &mps, Messages &msgs);
 
 // Name of a problem, row or column ("" when it has none).
 std::string prob_name(LPX *lp);

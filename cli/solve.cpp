@@ -16,7 +16,7 @@ namespace ovixcli {
 namespace {
 
 struct SolveOptions {
-    std::string file;
+    std::string file, format;
     int msg_level = 2;
     int scale = -1; // -1: the library's default
     bool dual = false;
@@ -27,9 +27,11 @@ struct SolveOptions {
     int iter_limit = -1;
     double tol_bnd = 0.0, tol_dj = 0.0, tol_piv = 0.0; // 0: the library's default
     std::string sol_file, prob_file, mps_file, ranges_file;
+    std::string lp_file, basis_in, basis_out;
     bool json = false;
     MpsWriterOptions mps;
     MipOptions mip;
+    LpWriterOptions lpt;
 };
 
 Verdict verdict_of(LPX *lp, int ret) {
@@ -191,7 +193,7 @@ int run_solve(const SolveOptions &o) {
     // With --json, standard output carries the JSON object alone.
     FILE *text = o.json ? stderr : stdout;
     Messages msgs(o.msg_level, text);
-    Problem lp = read_problem(o.file, msgs);
+    Problem lp = read_problem(o.file, o.format, msgs);
     LPX *p = lp.get();
     set_parameters(p, o);
 
@@ -202,6 +204,8 @@ int run_solve(const SolveOptions &o) {
         std::fflush(text);
     }
     if (!o.mps_file.empty()) write_mps(p, o.mps_file, o.mps, msgs);
+    if (!o.lp_file.empty()) write_lp(p, o.lp_file, o.lpt, msgs);
+    if (!o.basis_in.empty()) read_basis(p, o.basis_in, o.mps, msgs);
     if (!o.prob_file.empty() && lpx_print_prob(p, o.prob_file.c_str()) != 0)
         throw UsageError(msgs.last());
 
@@ -220,6 +224,7 @@ int run_solve(const SolveOptions &o) {
     Verdict v = o.interior ? interior_verdict(ipm)
                 : mip.ran  ? mip_verdict(p, mip)
                            : verdict_of(p, ret);
+    if (!o.basis_out.empty()) write_basis(p, o.basis_out, o.mps, msgs);
     // The presolver runs once more, on the same data, for the size it
     // leaves; not when the solve could not start (empty problem, bad bounds).
     std::optional<PresolveReport> pre;
@@ -252,12 +257,14 @@ int run_solve(const SolveOptions &o) {
 
 Runner add_solve_command(CLI::App &app) {
     auto o = std::make_shared<SolveOptions>();
-    CLI::App *cmd =
-        app.add_subcommand("solve", "Solve an LP file (fixed MPS) by the simplex method, and a "
-                                    "problem with integer columns by branch and bound after it");
-    cmd->add_option("FILE", o->file, "Problem file (fixed MPS)")
+    CLI::App *cmd = app.add_subcommand(
+        "solve", "Solve a problem file (fixed MPS or CPLEX LP) by the simplex method, and a "
+                 "problem with integer columns by branch and bound after it");
+    cmd->add_option("FILE", o->file, "Problem file (fixed MPS or CPLEX LP)")
         ->required()
         ->check(readable_file());
+    add_format_option(*cmd, o->format, "--format",
+                      "Format of FILE: mps or lp (default: lp for a .lp file, else mps)");
     cmd->add_option("--msg-level", o->msg_level,
                     "Messages: 0 none, 1 errors, 2 also progress, 3 also verdicts, sizes and "
                     "the reader's lines")
@@ -287,6 +294,11 @@ Runner add_solve_command(CLI::App &app) {
     cmd->add_flag("--interior", o->interior,
                   "Solve by the interior-point method instead (no basis; the report and the "
                   "JSON hold the interior-point solution)")
+        ->group(method);
+    cmd->add_option("--basis-in", o->basis_in,
+                    "Start from the basis in FILE (a basis file; rows and columns named as "
+                    "--names says)")
+        ->check(readable_file())
         ->group(method);
     cmd->add_option("--time-limit", o->time_limit, "Time limit in seconds (negative: none)")
         ->check(real_in(-DBL_MAX, DBL_MAX))
@@ -320,12 +332,19 @@ Runner add_solve_command(CLI::App &app) {
     cmd->add_option("--write-mps", o->mps_file, "Write the problem as an MPS file to FILE")
         ->check(writable_file())
         ->group(outputs);
+    cmd->add_option("--write-lp", o->lp_file, "Write the problem as a CPLEX LP file to FILE")
+        ->check(writable_file())
+        ->group(outputs);
+    cmd->add_option("--basis-out", o->basis_out, "Write the final basis as a basis file to FILE")
+        ->check(writable_file())
+        ->group(outputs);
     cmd->add_flag("--json", o->json,
                   "Print one JSON object (status, objective, iterations, time, every row and "
                   "column) on standard output; messages go to standard error")
         ->group(outputs);
     o->mip.add_to(*cmd);
     o->mps.add_to(*cmd);
+    o->lpt.add_to(*cmd);
     return [o] { return run_solve(*o); };
 }
 

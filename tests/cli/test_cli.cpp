@@ -786,3 +786,77 @@ TEST(CliSolve, InteriorPointMethod) {
     ASSERT_EQ(ovix({"solve", "--interior", example("diet.mps"), "-o", report}).status, 0);
     EXPECT_NE(slurp(report).find("Status:     INTERIOR OPTIMAL"), std::string::npos);
 }
+
+TEST(CliLpFiles, ReadWriteAndConvert) {
+    TempDir tmp;
+    Outcome info = ovix({"info", example("diet.lp"), "--json"});
+    ASSERT_EQ(info.status, 0) << info.err;
+    json j = json::parse(info.out);
+    EXPECT_EQ(j["format"], "lp");
+    EXPECT_EQ(j["size"], json({{"rows", 4}, {"columns", 6}, {"nonzeros", 24}}));
+    EXPECT_EQ(field(ovix({"info", example("diet.lp")}).out, "Format:"), "CPLEX LP");
+    EXPECT_EQ(field(ovix({"info", example("diet.mps")}).out, "Format:"), "fixed MPS");
+
+    // LP files in and out, by extension or by --format and --to
+    std::string lp = tmp.file("diet.lp"), txt = tmp.file("diet.txt"), mps = tmp.file("back.mps");
+    ASSERT_EQ(ovix({"convert", example("diet.mps"), lp}).status, 0);
+    ASSERT_EQ(
+        ovix({"convert", example("diet.lp"), txt, "--to", "LP", "--lp-names", "generated"}).status,
+        0);
+    EXPECT_NE(slurp(txt).find(" + 205 x(2)"), std::string::npos) << slurp(txt);
+    ASSERT_EQ(ovix({"convert", txt, mps, "--format", "lp"}).status, 0);
+    std::string written = tmp.file("w.lp");
+    ASSERT_EQ(ovix({"solve", example("diet.mps"), "--write-lp", written}).status, 0);
+    for (const std::vector<std::string> &args : {std::vector<std::string>{example("diet.lp")},
+                                                 {lp},
+                                                 {txt, "--format", "lp"},
+                                                 {mps},
+                                                 {written}}) {
+        SCOPED_TRACE(args[0]);
+        std::vector<std::string> cmd = {"solve", "--json"};
+        cmd.insert(cmd.end(), args.begin(), args.end());
+        Outcome r = ovix(cmd);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_TRUE(close_to(json::parse(r.out)["objective"].get<double>(), 5.35151712887, 1e-9));
+    }
+    // an LP file read as MPS fails as MPS does
+    Outcome wrong = ovix({"info", example("diet.lp"), "--format", "mps"});
+    EXPECT_EQ(wrong.status, 2);
+    EXPECT_NE(wrong.err.find("NAME indicator card missing"), std::string::npos) << wrong.err;
+}
+
+TEST(CliLpFiles, BadLpFileGivesOneLine) {
+    TempDir tmp;
+    std::string bad = tmp.write("bad.lp", "minimize\n x + x\nst\nend\n");
+    Outcome r = ovix({"solve", bad});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "ovix: " + bad + ":2: multiple use of variable `x' not allowed\n");
+    Outcome f = ovix({"info", example("diet.mps"), "--format", "xyz"});
+    EXPECT_EQ(f.status, 2);
+    EXPECT_EQ(f.err_lines().size(), 1u) << f.err;
+}
+
+TEST(CliLpFiles, BasisFilesRestartAtTheOptimum) {
+    TempDir tmp;
+    std::string bas = tmp.file("diet.bas");
+    Outcome first = ovix({"solve", example("diet.mps"), "--basis-out", bas, "--json"});
+    ASSERT_EQ(first.status, 0) << first.err;
+    EXPECT_GT(json::parse(first.out)["iterations"].get<int>(), 0);
+    EXPECT_NE(slurp(bas).find("NAME          DIET"), std::string::npos) << slurp(bas);
+    for (const char *names : {"original", "generated"}) {
+        SCOPED_TRACE(names);
+        ASSERT_EQ(ovix({"solve", example("diet.mps"), "--basis-out", bas, "--names", names}).status,
+                  0);
+        Outcome again =
+            ovix({"solve", example("diet.mps"), "--basis-in", bas, "--names", names, "--json"});
+        ASSERT_EQ(again.status, 0) << again.err;
+        json j = json::parse(again.out);
+        EXPECT_EQ(j["iterations"], 0);
+        EXPECT_TRUE(close_to(j["objective"].get<double>(), 5.35151712887, 1e-9));
+    }
+    std::string broken = tmp.write("broken.bas", "NAME\n XX C0000001\nENDATA\n");
+    Outcome r = ovix({"solve", example("diet.mps"), "--basis-in", broken});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "ovix: " + broken + ":2: invalid indicator `XX' in filed 1\n");
+}
