@@ -1,10 +1,12 @@
 // CPLEX LP files of the public test sets: the lpformat files read with the
-// counts of their MANIFEST and solve to the published relaxations.
+// counts of their MANIFEST and solve to the published relaxations and to
+// the MANIFEST's integer optimum.
 
 #include "testutil.h"
 
 #include "ovxlpt.h"
 #include "ovxlpx.h"
+#include "ovxmip.h"
 #include "ovxspx.h"
 
 #include <math.h>
@@ -39,6 +41,10 @@ TEST(LptFiles, LpformatFilesReadWithTheirCounts) {
         ASSERT_EQ(lpx_get_status(lp), LPX_OPT);
         double want = relaxation_of(file);
         EXPECT_NEAR(lpx_get_obj_val(lp), want, 1e-6 * fmax(1.0, fabs(want)) + 5e-4);
+        ASSERT_EQ(lpx_integer(lp), LPX_E_OK);
+        ASSERT_EQ(lpx_get_mip_stat(lp), LPX_I_OPT);
+        double best = std::stod(row.get("reference_objective"));
+        EXPECT_NEAR(lpx_get_mip_obj(lp), best, 1e-8 * fmax(1.0, fabs(best)));
         lpx_delete_prob(lp);
         read++;
     }

@@ -7,6 +7,7 @@
 #include "ovxlib.h"
 #include "ovxlpt.h"
 #include "ovxlpx.h"
+#include "ovxmip.h"
 #include "ovxmps.h"
 #include "ovxspx.h"
 
@@ -392,7 +393,8 @@ TEST(LptWriteDeathTest, EmptyProblemFaultsAndLeavesTheFile) {
 // Every Netlib and MIPLIB problem read from MPS, written as an LP file and
 // read back is the same problem as the format carries it; the small ones
 // solve to the same optimum (the constant term is only a comment in the
-// file).  The whole sets are solved by bench/lp-files.
+// file), the two smallest MIPs by branch and bound as well.  The whole sets
+// are solved by bench/lp-files.
 TEST(LptWrite, TestSetsReadBackFromLpFiles) {
     std::vector<std::string> header, files;
     for (const auto &row : ovxtest::read_manifest("netlib", header))
@@ -401,7 +403,7 @@ TEST(LptWrite, TestSetsReadBackFromLpFiles) {
         files.push_back("miplib/" + row.get("file"));
     if (files.empty()) GTEST_SKIP() << "no test sets in " << ovxtest::data_dir();
     std::string out = scratch_dir() + "set.lp";
-    int solved = 0;
+    int solved = 0, solved_mip = 0;
     for (const std::string &rel : files) {
         std::string path = ovxtest::data_path(rel);
         ovxtest::PrintCapture cap;
@@ -412,7 +414,8 @@ TEST(LptWrite, TestSetsReadBackFromLpFiles) {
         LPX *back = lpx_read_lpt(out.c_str());
         ASSERT_NE(back, nullptr) << rel << "\n" << cap.lines().back();
         expect_read_back(lp, back, rel);
-        if (lpx_get_num_nz(lp) <= 1000 && lpx_get_class(lp) == LPX_LP) {
+        bool mip = lpx_get_class(lp) == LPX_MIP;
+        if (lpx_get_num_nz(lp) <= (mip ? 200 : 1000)) {
             lpx_set_int_parm(lp, LPX_K_MSGLEV, 0);
             lpx_set_int_parm(back, LPX_K_MSGLEV, 0);
             ASSERT_EQ(lpx_simplex(lp), LPX_E_OK) << rel;
@@ -420,10 +423,18 @@ TEST(LptWrite, TestSetsReadBackFromLpFiles) {
             ASSERT_EQ(lpx_get_status(back), lpx_get_status(lp)) << rel;
             double want = lpx_get_obj_val(lp) - lpx_get_obj_c0(lp);
             EXPECT_NEAR(lpx_get_obj_val(back), want, 1e-9 * fmax(1.0, fabs(want))) << rel;
+            if (mip) {
+                ASSERT_EQ(lpx_integer(lp), LPX_E_OK) << rel;
+                ASSERT_EQ(lpx_integer(back), LPX_E_OK) << rel;
+                want = lpx_get_mip_obj(lp) - lpx_get_obj_c0(lp);
+                EXPECT_NEAR(lpx_get_mip_obj(back), want, 1e-9 * fmax(1.0, fabs(want))) << rel;
+                solved_mip++;
+            }
             solved++;
         }
         lpx_delete_prob(back);
         lpx_delete_prob(lp);
     }
     EXPECT_GT(solved, 5);
+    EXPECT_EQ(solved_mip, 2); // flugpl, p0033
 }
