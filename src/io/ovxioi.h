@@ -1,4 +1,6 @@
-/* ovxioi.h -- helpers the file modules share (not installed). */
+/* ovxioi.h -- helpers the file modules share (not installed): the "C" locale
+ * while numbers are read or written, readers' messages, the name rule of
+ * CPLEX LP files. */
 
 #ifndef OVXIOI_H
 #define OVXIOI_H
@@ -42,6 +44,32 @@ inline bool vprint_at(const char *fname, int line, const char *fmt, va_list arg)
     vsnprintf(msg, sizeof(msg), fmt, arg);
     lib_print("%.*s:%d: %s", 1024, fname, line, msg);
     return false;
+}
+
+/* The name rule of CPLEX LP files, on byte values 0..255: a name starts with
+ * an ASCII letter or one of twenty special characters and goes on with
+ * those, digits and periods. */
+struct LptNameBytes {
+    enum : unsigned char { START = 1, NAME = 2 };
+    unsigned char cls[256] = {};
+    constexpr LptNameBytes() {
+        for (int c = 0; c < 256; c++) {
+            bool letter = ('A' <= c && c <= 'Z') || ('a' <= c && c <= 'z'), special = false;
+            for (const char *s = "!\"#$%&()/,;?@_`'{}|~"; *s != '\0'; s++) special |= *s == c;
+            if (letter || special) cls[c] = START | NAME;
+            if (('0' <= c && c <= '9') || c == '.') cls[c] = NAME;
+        }
+    }
+};
+
+constexpr LptNameBytes LPT_NAME_BYTES;
+
+inline bool lpt_name_start(int c) {
+    return LPT_NAME_BYTES.cls[c & 0xFF] & LptNameBytes::START;
+}
+
+inline bool lpt_name_char(int c) {
+    return LPT_NAME_BYTES.cls[c & 0xFF] & LptNameBytes::NAME;
 }
 
 } // namespace ovx

@@ -131,23 +131,19 @@ bool read_line(Reader &r) {
 
 // ---- tokens ----
 
-bool is_letter(int c) {
-    return ('A' <= c && c <= 'Z') || ('a' <= c && c <= 'z');
-}
-
 bool is_digit(int c) {
     return '0' <= c && c <= '9';
 }
 
 bool is_name_start(int c) {
-    return is_letter(c) || (c != '\0' && strchr("!\"#$%&()/,;?@_`'{}|~", c) != nullptr);
+    return ovx::lpt_name_start(c);
 }
 
 bool is_name_char(int c) {
-    return is_name_start(c) || is_digit(c) || c == '.';
+    return ovx::lpt_name_char(c);
 }
 
-int lower(int c) {
+constexpr int lower(int c) {
     return 'A' <= c && c <= 'Z' ? c - 'A' + 'a' : c;
 }
 
@@ -183,6 +179,9 @@ constexpr Keyword KEYWORDS[] = {
 // A keyword at the start of a fresh line, followed by a blank or the line
 // end, becomes the current token.
 bool scan_keyword(Reader &r) {
+    // every keyword form begins with one of these letters
+    if (r.line[0] == '\0' || strchr("mbsgie", lower((unsigned char)r.line[0])) == nullptr)
+        return false;
     for (const Keyword &kw : KEYWORDS)
         for (const char *form : kw.forms) {
             if (form == nullptr) break;

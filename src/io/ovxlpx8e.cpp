@@ -29,14 +29,6 @@ struct LptWriter {
     int len = 0;
 };
 
-bool is_letter(int c) {
-    return ('A' <= c && c <= 'Z') || ('a' <= c && c <= 'z');
-}
-
-bool is_special(int c) {
-    return c != '\0' && strchr("!\"#$%&()/,;?@_`'{}|~", c) != nullptr;
-}
-
 // A name the reader reads back as it is: 1 to 16 characters, letters,
 // digits, the special characters and the period, not starting with a digit
 // or a period.
@@ -44,11 +36,9 @@ bool valid_name(const char *name) {
     if (name == nullptr) return false;
     size_t len = strlen(name);
     if (len == 0 || len > LPT_NAME_MAX) return false;
-    for (size_t k = 0; k < len; k++) {
-        int c = (unsigned char)name[k];
-        bool digit_or_period = ('0' <= c && c <= '9') || c == '.';
-        if (!is_letter(c) && !is_special(c) && !(k > 0 && digit_or_period)) return false;
-    }
+    if (!ovx::lpt_name_start((unsigned char)name[0])) return false;
+    for (size_t k = 1; k < len; k++)
+        if (!ovx::lpt_name_char((unsigned char)name[k])) return false;
     return true;
 }
 
