@@ -3,12 +3,14 @@
 // the MANIFEST's integer optimum.
 
 #include "testutil.h"
+#include "test_mps_util.h"
 
 #include "ovxlpt.h"
 #include "ovxlpx.h"
 #include "ovxmip.h"
 #include "ovxspx.h"
 
+#include <locale.h>
 #include <math.h>
 
 #include <string>
@@ -50,4 +52,29 @@ TEST(LptFiles, LpformatFilesReadWithTheirCounts) {
     }
     if (read == 0) GTEST_SKIP() << "no lpformat set in " << ovxtest::data_dir();
     EXPECT_EQ(read, 2);
+}
+
+// Numbers are read and written with a period whatever locale the process
+// has set (a JVM host may set one with a decimal comma).
+TEST(LptFiles, NumbersIgnoreTheProcessLocale) {
+    const char *set = nullptr;
+    for (const char *name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8"})
+        if ((set = setlocale(LC_NUMERIC, name)) != nullptr) break;
+    if (set == nullptr) GTEST_SKIP() << "no locale with a decimal comma installed";
+    std::string path = mpstest::write_file("comma.lp", "min\n 1.5 x\nst\n c: x >= 2.25\nend\n");
+    std::string out = mpstest::scratch_dir() + "comma-out.lp";
+    ovxtest::PrintCapture cap;
+    LPX *lp = lpx_read_lpt(path.c_str());
+    int written = lp == nullptr ? -1 : lpx_write_lpt(lp, out.c_str());
+    setlocale(LC_NUMERIC, "C");
+    ASSERT_NE(lp, nullptr) << cap.text();
+    EXPECT_EQ(lpx_get_col_coef(lp, 1), 1.5);
+    double lb;
+    lpx_get_row_bnds(lp, 1, nullptr, &lb, nullptr);
+    EXPECT_EQ(lb, 2.25);
+    EXPECT_EQ(written, 0);
+    std::string text = mpstest::read_file(out);
+    EXPECT_NE(text.find(" + 1.5 x(1)"), std::string::npos) << text;
+    EXPECT_NE(text.find(" >= 2.25"), std::string::npos) << text;
+    lpx_delete_prob(lp);
 }
