@@ -11,6 +11,7 @@ import java.util.Arrays;
  */
 public class JniCalls {
     static int m = 20000, n = 20000, k = 10, runs = 7, calls = 2_000_000;
+    static String solveFile = null;
 
     static double median(double[] v) {
         double[] s = v.clone();
@@ -58,6 +59,10 @@ public class JniCalls {
 
     public static void main(String[] args) {
         for (int a = 0; a + 1 < args.length; a += 2) {
+            if (args[a].equals("--solve")) {
+                solveFile = args[a + 1];
+                continue;
+            }
             int v = Integer.parseInt(args[a + 1]);
             switch (args[a]) {
                 case "--rows" -> m = n = v;
@@ -124,6 +129,31 @@ public class JniCalls {
         });
         System.out.printf("getMatRow, all rows   %8.1f ms  (%.1f ns/element)%n", readBack * 1e3,
                           readBack / nz * 1e9);
+        if (solveFile != null) solve(solveFile);
         if (sink[0] == 42) System.out.println();
+    }
+
+    /**
+     * Median seconds of simplex() on the problem of an MPS file, read afresh for every run (the
+     * read is not timed); bench_jnibase's BM_SimplexMps times the same solve from C.
+     */
+    static void solve(String path) {
+        double[] t = new double[runs];
+        double obj = 0;
+        for (int r = -1; r < runs; r++) { // one warm-up run
+            OvixSolver s = OvixSolver.readMps(path);
+            if (s == null) throw new IllegalArgumentException(path + ": cannot read");
+            try (s) {
+                s.setIntParm(OvixSolver.LPX_K_MSGLEV, 0);
+                long t0 = System.nanoTime();
+                int ret = s.simplex();
+                long t1 = System.nanoTime();
+                if (ret != OvixSolver.LPX_E_OK) throw new IllegalStateException("simplex: " + ret);
+                obj = s.getObjVal();
+                if (r >= 0) t[r] = (t1 - t0) * 1e-9;
+            }
+        }
+        System.out.printf("simplex (%s) %8.1f ms  objective %.9g%n",
+                          new java.io.File(path).getName(), median(t) * 1e3, obj);
     }
 }

@@ -1,11 +1,16 @@
 // The operations of bench/jni-calls made straight through the C interface, so
 // that the cost of the Java binding shows as the difference: a trivial call,
 // and a 20000 x 20000 matrix with 10 elements per row built row by row, from
-// triplets and read back row by row.
+// triplets and read back row by row; and the simplex method on the MPS file
+// named by OVIX_BENCH_MPS (bench/jni-calls --solve FILE times it from Java).
 
 #include <benchmark/benchmark.h>
 
 #include "ovxlpx.h"
+#include "ovxmps.h"
+#include "ovxspx.h"
+
+#include <stdlib.h>
 
 #include <vector>
 
@@ -85,10 +90,34 @@ void BM_GetMatRowAllRows(benchmark::State &state) {
     lpx_delete_prob(lp);
 }
 
+void BM_SimplexMps(benchmark::State &state) {
+    const char *path = getenv("OVIX_BENCH_MPS");
+    if (path == nullptr) {
+        state.SkipWithError("set OVIX_BENCH_MPS to an MPS file");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        LPX *lp = lpx_read_mps(path);
+        if (lp == nullptr) {
+            state.SkipWithError("cannot read OVIX_BENCH_MPS");
+            state.ResumeTiming();
+            break;
+        }
+        lpx_set_int_parm(lp, LPX_K_MSGLEV, 0);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(lpx_simplex(lp));
+        state.PauseTiming();
+        lpx_delete_prob(lp);
+        state.ResumeTiming();
+    }
+}
+
 } // namespace
 
 BENCHMARK(BM_GetNumRows);
 BENCHMARK(BM_SetMatRowAllRows)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadMat3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GetMatRowAllRows)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SimplexMps)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();
