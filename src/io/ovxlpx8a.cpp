@@ -6,6 +6,7 @@
 #include "ovxlpx.h"
 #include "ovxmps.h"
 #include "io/ovxcard.h"
+#include "io/ovxioi.h"
 
 #include <errno.h>
 #include <float.h>
@@ -428,7 +429,9 @@ void prepare_objective(MpsWriter &w) {
     int mode = lpx_get_int_parm(lp, LPX_K_MPSOBJ);
     w.obj_row = mode == 1 || (mode == 2 && first_free == 0);
     w.c0 = lpx_get_obj_c0(lp);
-    if (fabs(w.c0) < 1e-12) w.c0 = 0.0;
+    // The fixed writer drops a constant that 12 characters would show as
+    // noise; the free writer writes every value exactly.
+    if (!w.free_fmt && fabs(w.c0) < 1e-12) w.c0 = 0.0;
     // Without an objective row the reader takes the first free row as the
     // objective; its RHS entry keeps the constant term.
     if (!w.obj_row && w.c0 != 0.0) w.const_row = first_free;
@@ -622,6 +625,8 @@ int write_file(LPX *lp, const char *fname, bool free_fmt) {
     w.m = lpx_get_num_rows(lp);
     w.n = lpx_get_num_cols(lp);
     if (w.m == 0 || w.n == 0) lib_fault("%s: problem has no rows/columns", who);
+    // Numbers are printed with a period whatever locale the process has set.
+    ovx::CLocale c_locale;
     w.fp = lib_ufopen(fname, "w");
     if (w.fp == nullptr) {
         lib_print("%s: can't create `%s' - %s", who, fname, strerror(errno));

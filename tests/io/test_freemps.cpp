@@ -63,7 +63,7 @@ std::string replace_all(std::string s, const std::string &from, const std::strin
 
 TEST(FreeMps, FixtureReadsWithEveryEntryMeant) {
     std::vector<std::string> msgs;
-    LPX *lp = read_text("fix.mps", read_file(ovxtest::fixture("mps/free.mps")), msgs);
+    LPX *lp = read_text("fix.mps", read_file(ovxtest::fixture("freemps/free.mps")), msgs);
     ASSERT_NE(lp, nullptr) << (msgs.empty() ? "" : msgs.back());
     EXPECT_EQ(text_or_null(lpx_get_prob_name(lp)), "FREEFIX");
     EXPECT_EQ(text_or_null(lpx_get_obj_name(lp)), "cost");
@@ -120,7 +120,7 @@ TEST(FreeMps, FixtureReadsWithEveryEntryMeant) {
 
     // The same file with CRLF line ends and no final newline, and with the
     // one-line OBJSENSE form, gives the same problem.
-    std::string text = read_file(ovxtest::fixture("mps/free.mps"));
+    std::string text = read_file(ovxtest::fixture("freemps/free.mps"));
     std::string crlf = replace_all(text, "\n", "\r\n");
     crlf.erase(crlf.size() - 2);
     LPX *b = read_text("crlf.mps", crlf, msgs);
@@ -186,13 +186,14 @@ TEST(FreeMps, BadFilesGiveTheirMessageAndLine) {
 
 TEST(FreeMps, WrittenFileReadsBackBitForBit) {
     std::vector<std::string> msgs;
-    LPX *lp = read_text("fix.mps", read_file(ovxtest::fixture("mps/free.mps")), msgs);
+    LPX *lp = read_text("fix.mps", read_file(ovxtest::fixture("freemps/free.mps")), msgs);
     ASSERT_NE(lp, nullptr);
-    // Numbers that a short form would round, a column without a name and one
+    // Numbers that a short form would round or drop, a column without a name and one
     // that the reader would take for a marker.
     lpx_set_col_bnds(lp, 2, LPX_DB, -1.0, 1.0 / 3.0);
     lpx_set_col_bnds(lp, 3, LPX_DB, -1e-300, 2.5e17);
     lpx_set_row_bnds(lp, 3, LPX_DB, 0.1, 0.7000000000000001);
+    lpx_set_obj_c0(lp, 1e-13);
     lpx_set_col_name(lp, 4, nullptr);
     lpx_set_col_name(lp, 5, "'MARKER'");
     std::string path = mpstest::scratch_dir() + "out.mps";

@@ -1,0 +1,19 @@
+NAME	ONE
+OBJSENSE MIN
+ROWS
+ N	obj
+ G c
+COLUMNS
+ x obj 1.5 c 1
+ MARKER 'MARKER' 'INTORG'
+ y obj 0.1 c -2
+ MARKER 'MARKER' 'INTEND'
+RHS
+ c 1
+RANGES
+ R c 4
+BOUNDS
+ UP x 3
+ BV B y
+ MI B x
+ENDATA

@@ -1,0 +1,100 @@
+// Any byte sequence given to the free-format MPS reader yields a problem
+// object or null after one message, with every block freed and the file
+// closed; a problem that was read is written free and read back as the same
+// problem, every value bit for bit.
+
+#include "fuzz_common.h"
+
+#include "ovxlpx.h"
+#include "ovxmps.h"
+
+#include <string.h>
+
+#include <vector>
+
+namespace {
+
+// A row that the file names 'MARKER' gets a generated name from the writer,
+// which may be the name of another row; such problems are not written.
+bool writable(LPX *lp) {
+    int m = lpx_get_num_rows(lp), n = lpx_get_num_cols(lp);
+    if (m == 0 || n == 0) return false;
+    for (int i = 1; i <= m; i++) {
+        const char *name = lpx_get_row_name(lp, i);
+        if (name != nullptr && strcmp(name, "'MARKER'") == 0) return false;
+    }
+    return true;
+}
+
+[[noreturn]] void differs(const char *what, int k) {
+    fprintf(stderr, "the problem read back differs: %s %d\n", what, k);
+    abort();
+}
+
+void expect_same(LPX *a, LPX *b) {
+    int m = lpx_get_num_rows(a), n = lpx_get_num_cols(a);
+    if (lpx_get_num_rows(b) != m || lpx_get_num_cols(b) != n ||
+        lpx_get_num_nz(b) != lpx_get_num_nz(a) || lpx_get_class(b) != lpx_get_class(a) ||
+        lpx_get_obj_dir(b) != lpx_get_obj_dir(a) || lpx_get_obj_c0(b) != lpx_get_obj_c0(a))
+        differs("shape", 0);
+    for (int i = 1; i <= m; i++) {
+        int ta, tb;
+        double la, ua, lb, ub;
+        lpx_get_row_bnds(a, i, &ta, &la, &ua);
+        lpx_get_row_bnds(b, i, &tb, &lb, &ub);
+        if (ta != tb || la != lb || ua != ub) differs("row", i);
+    }
+    std::vector<int> ia(1 + m), ib(1 + m);
+    std::vector<double> va(1 + m), vb(1 + m);
+    bool mip = lpx_get_class(a) == LPX_MIP;
+    for (int j = 1; j <= n; j++) {
+        int ta, tb;
+        double la, ua, lb, ub;
+        lpx_get_col_bnds(a, j, &ta, &la, &ua);
+        lpx_get_col_bnds(b, j, &tb, &lb, &ub);
+        if (ta != tb || la != lb || ua != ub || lpx_get_col_coef(a, j) != lpx_get_col_coef(b, j))
+            differs("column", j);
+        if (mip && lpx_get_col_kind(a, j) != lpx_get_col_kind(b, j)) differs("kind", j);
+        int len = lpx_get_mat_col(a, j, ia.data(), va.data());
+        if (lpx_get_mat_col(b, j, ib.data(), vb.data()) != len) differs("column length", j);
+        for (int t = 1; t <= len; t++)
+            if (ia[t] != ib[t] || va[t] != vb[t]) differs("element of column", j);
+    }
+}
+
+void round_trip(LPX *lp) {
+    static char path[64];
+    static int fd = -1;
+    if (fd < 0) {
+        fd = memfd_create("fuzz-output", 0);
+        if (fd < 0) abort();
+        snprintf(path, sizeof(path), "/proc/self/fd/%d", fd);
+    }
+    if (lpx_write_freemps(lp, path) != 0) abort();
+    LPX *back = lpx_read_freemps(path);
+    if (back == nullptr) {
+        fprintf(stderr, "the reader rejects what the writer wrote\n");
+        abort();
+    }
+    expect_same(lp, back);
+    lpx_delete_prob(back);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***) {
+    fuzz::setup();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+    const char *path = fuzz::input_file(data, size);
+    int blocks = lib_env_ptr()->mem_count;
+    LPX *lp = lpx_read_freemps(path);
+    if (lp != nullptr) {
+        if (writable(lp)) round_trip(lp);
+        lpx_delete_prob(lp);
+    }
+    fuzz::check_released(blocks);
+    return 0;
+}
