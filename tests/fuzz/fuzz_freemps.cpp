@@ -14,14 +14,30 @@
 
 namespace {
 
-// A row that the file names 'MARKER' gets a generated name from the writer,
-// which may be the name of another row; such problems are not written.
+// Problems that no file gives back are not written: a row that the file
+// names 'MARKER' gets a generated name, which may be the name of another
+// row; a column whose objective coefficient is not its element in the
+// objective row (a zero entry after a non-zero one: the later entry sets
+// the coefficient, the matrix keeps the non-zero) is written as the element.
 bool writable(LPX *lp) {
     int m = lpx_get_num_rows(lp), n = lpx_get_num_cols(lp);
     if (m == 0 || n == 0) return false;
+    int obj = 0;
     for (int i = 1; i <= m; i++) {
         const char *name = lpx_get_row_name(lp, i);
         if (name != nullptr && strcmp(name, "'MARKER'") == 0) return false;
+        int type;
+        lpx_get_row_bnds(lp, i, &type, nullptr, nullptr);
+        if (type == LPX_FR && obj == 0) obj = i;
+    }
+    std::vector<int> ndx(1 + m);
+    std::vector<double> val(1 + m);
+    for (int j = 1; j <= n; j++) {
+        int len = lpx_get_mat_col(lp, j, ndx.data(), val.data());
+        double element = 0.0;
+        for (int t = 1; t <= len; t++)
+            if (ndx[t] == obj) element = val[t];
+        if (element != lpx_get_col_coef(lp, j)) return false;
     }
     return true;
 }
