@@ -8,6 +8,8 @@
 #include "ovxlpx.h"
 #include "ovxmps.h"
 
+#include <float.h>
+#include <math.h>
 #include <string.h>
 
 #include <vector>
@@ -42,6 +44,14 @@ bool writable(LPX *lp) {
     return true;
 }
 
+// A row with two bounds is written as an E row and a range, and read back
+// as rhs + range: where the bounds are far apart in magnitude, the far bound
+// may come back rounded (to a few units in the last place of the larger).
+bool near_range(double la, double ua, double lb, double ub) {
+    double tol = 4 * DBL_EPSILON * fmax(fabs(la), fabs(ua));
+    return fabs(la - lb) <= tol && fabs(ua - ub) <= tol;
+}
+
 [[noreturn]] void differs(const char *what, int k) {
     fprintf(stderr, "the problem read back differs: %s %d\n", what, k);
     abort();
@@ -58,7 +68,8 @@ void expect_same(LPX *a, LPX *b) {
         double la, ua, lb, ub;
         lpx_get_row_bnds(a, i, &ta, &la, &ua);
         lpx_get_row_bnds(b, i, &tb, &lb, &ub);
-        if (ta != tb || la != lb || ua != ub) differs("row", i);
+        if ((ta != tb || la != lb || ua != ub) && !(ta == LPX_DB && near_range(la, ua, lb, ub)))
+            differs("row", i);
     }
     std::vector<int> ia(1 + m), ib(1 + m);
     std::vector<double> va(1 + m), vb(1 + m);
