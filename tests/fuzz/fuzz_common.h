@@ -34,6 +34,19 @@ inline const char *input_file(const uint8_t *data, size_t size) {
     return path;
 }
 
+// A path to an in-memory file for what a harness writes, the same one on
+// every call.
+inline const char *output_file() {
+    static char path[64];
+    static int fd = -1;
+    if (fd < 0) {
+        fd = memfd_create("fuzz-output", 0);
+        if (fd < 0) abort();
+        snprintf(path, sizeof(path), "/proc/self/fd/%d", fd);
+    }
+    return path;
+}
+
 inline int quiet(void *, const char *) {
     return 1;
 }

@@ -90,13 +90,7 @@ void expect_same(LPX *a, LPX *b) {
 }
 
 void round_trip(LPX *lp) {
-    static char path[64];
-    static int fd = -1;
-    if (fd < 0) {
-        fd = memfd_create("fuzz-output", 0);
-        if (fd < 0) abort();
-        snprintf(path, sizeof(path), "/proc/self/fd/%d", fd);
-    }
+    const char *path = fuzz::output_file();
     if (lpx_write_freemps(lp, path) != 0) abort();
     LPX *back = lpx_read_freemps(path);
     if (back == nullptr) {

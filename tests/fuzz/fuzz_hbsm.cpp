@@ -40,12 +40,12 @@ bool sizes_too_large(const uint8_t *data, size_t size) {
 
 } // namespace
 
+extern "C" int LLVMFuzzerInitialize(int *, char ***) {
+    fuzz::setup();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    static bool ready = false;
-    if (!ready) {
-        fuzz::setup();
-        ready = true;
-    }
     if (sizes_too_large(data, size)) return 0;
     const char *path = fuzz::input_file(data, size);
     int blocks = lib_env_ptr()->mem_count;

@@ -11,13 +11,7 @@
 namespace {
 
 void round_trip(LPX *lp, int orig) {
-    static char path[64];
-    static int fd = -1;
-    if (fd < 0) {
-        fd = memfd_create("fuzz-output", 0);
-        if (fd < 0) abort();
-        snprintf(path, sizeof(path), "/proc/self/fd/%d", fd);
-    }
+    const char *path = fuzz::output_file();
     lpx_set_int_parm(lp, LPX_K_LPTORIG, orig);
     if (lpx_write_lpt(lp, path) != 0) abort();
     LPX *back = lpx_read_lpt(path);
