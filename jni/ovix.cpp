@@ -707,15 +707,60 @@ jboolean file_ok(JNIEnv *env, jobject obj, jstring jpath, const char *method, Fi
     return file_call(env, obj, jpath, method, routine, 1) == 0 ? JNI_TRUE : JNI_FALSE;
 }
 
+// A new object of class cls around a problem the caller has read: its ()V
+// constructor runs, a problem it created through a native call is released,
+// and lp is attached.  Null with the Java error pending and lp deleted when
+// the class has no ()V constructor, the constructor throws or the object has
+// no field lp.  The object is allocated before its constructor runs so that
+// a constructor that throws after creating a problem still hands it back.
+jobject wrap_problem(JNIEnv *env, jclass cls, LPX *lp) {
+    jmethodID ctor = env->GetMethodID(cls, "<init>", "()V");
+    jobject obj = ctor != nullptr ? env->AllocObject(cls) : nullptr;
+    if (obj != nullptr) {
+        env->CallNonvirtualVoidMethod(obj, cls, ctor);
+        // the constructor's own problem goes, whether or not it threw
+        jthrowable thrown = env->ExceptionOccurred();
+        if (thrown != nullptr) env->ExceptionClear();
+        release(env, obj);
+        if (thrown != nullptr) {
+            env->ExceptionClear();
+            env->Throw(thrown);
+            env->DeleteLocalRef(thrown);
+        } else if (!env->ExceptionCheck() && attach(env, obj, lp)) {
+            return obj;
+        }
+        env->DeleteLocalRef(obj);
+    }
+    lpx_delete_prob(lp);
+    return nullptr;
+}
+
 using Reader = LPX *(*)(const char *);
 
-// A new object of class cls, the static method's own class or a subclass,
-// around the problem read by the reader: null when the file gives no problem,
-// or, with the Java error pending and the problem deleted, when the class has
-// no ()V constructor, the constructor throws or the object has no field lp.
+// Checks the class argument of a class-level reader: not null, and
+// OvixSolver or a subclass (raw types let other classes through).
+bool solver_class(JNIEnv *env, jclass cls, const char *method) {
+    if (cls == nullptr) {
+        throw_java(env, "java/lang/NullPointerException", "%s: cls is null", method);
+        return false;
+    }
+    jclass base = env->FindClass(SOLVER_CLASS);
+    if (base == nullptr) return false;
+    bool ok = env->IsAssignableFrom(cls, base);
+    env->DeleteLocalRef(base);
+    if (!ok)
+        throw_java(env, "java/lang/IllegalArgumentException",
+                   "%s: cls is not OvixSolver or a subclass", method);
+    return ok;
+}
+
+// The problem the reader makes of the file at jpath, in a new object of
+// class cls: null when the file gives no problem, or with a Java error
+// pending (see wrap_problem).
 jobject read_problem(JNIEnv *env, jclass cls, jstring jpath, const char *method, Reader reader) {
     if (refuse_in_hook(env)) return nullptr;
     delete_released();
+    if (!solver_class(env, cls, method)) return nullptr;
     LPX *lp;
     {
         Path path(env, jpath, method);
@@ -723,18 +768,7 @@ jobject read_problem(JNIEnv *env, jclass cls, jstring jpath, const char *method,
         lp = reader(path.get());
     }
     if (lp == nullptr) return nullptr;
-    jmethodID ctor = env->GetMethodID(cls, "<init>", "()V");
-    jobject obj = ctor != nullptr ? env->NewObject(cls, ctor) : nullptr;
-    if (obj != nullptr && env->ExceptionCheck()) {
-        env->DeleteLocalRef(obj);
-        obj = nullptr;
-    }
-    // a problem the constructor made through a native call is replaced
-    if (obj != nullptr) release(env, obj);
-    if (obj != nullptr && !env->ExceptionCheck() && attach(env, obj, lp)) return obj;
-    if (obj != nullptr) env->DeleteLocalRef(obj);
-    lpx_delete_prob(lp);
-    return nullptr;
+    return wrap_problem(env, cls, lp);
 }
 
 // ---- message and fault forwarding ----
@@ -1371,11 +1405,16 @@ NATIVE(void, estimObjChg)
 
 // ---- files and reports ----
 
-NATIVE(jobject, readMps)(JNIEnv *env, jclass cls, jstring path) {
+// The class-level readers take the class to construct as their first
+// argument; being overloaded in Java, they are exported under their long
+// names.
+NATIVE(jobject, readMps__Ljava_lang_Class_2Ljava_lang_String_2)
+(JNIEnv *env, jclass, jclass cls, jstring path) {
     return read_problem(env, cls, path, "readMps", lpx_read_mps);
 }
 
-NATIVE(jobject, readLpt)(JNIEnv *env, jclass cls, jstring path) {
+NATIVE(jobject, readLpt__Ljava_lang_Class_2Ljava_lang_String_2)
+(JNIEnv *env, jclass, jclass cls, jstring path) {
     return read_problem(env, cls, path, "readLpt", lpx_read_lpt);
 }
 

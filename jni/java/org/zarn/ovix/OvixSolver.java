@@ -402,13 +402,25 @@ public class OvixSolver implements OvixConstants, AutoCloseable {
     // ---- files and reports ----
 
     /**
-     * Reads a fixed-column MPS file into a new object of the class this is called on (through its
-     * no-argument constructor); returns null when the file cannot be read or the object made.
+     * Reads a fixed-column MPS file into a new OvixSolver; returns null when the file cannot be
+     * read; throws NullPointerException for a null path.
      */
-    public static native OvixSolver readMps(String path);
+    public static OvixSolver readMps(String path) { return readMps(OvixSolver.class, path); }
 
-    /** As readMps, for a CPLEX LP file. */
-    public static native OvixSolver readLpt(String path);
+    /**
+     * Reads a fixed-column MPS file into a new object of class cls, made by its no-argument
+     * constructor (a problem that constructor created is replaced); returns null when the file
+     * cannot be read; throws what the constructor threw, NoSuchMethodError when cls has no such
+     * constructor (the read problem is released then), NullPointerException for a null cls or
+     * path, IllegalArgumentException when cls is not OvixSolver or a subclass.
+     */
+    public static native <T extends OvixSolver> T readMps(Class<T> cls, String path);
+
+    /** As readMps(String), for a CPLEX LP file. */
+    public static OvixSolver readLpt(String path) { return readLpt(OvixSolver.class, path); }
+
+    /** As readMps(Class, String), for a CPLEX LP file. */
+    public static native <T extends OvixSolver> T readLpt(Class<T> cls, String path);
 
     /** Writes the problem as a fixed-column MPS file; true on success. */
     public native boolean writeMps(String path);

@@ -269,7 +269,11 @@ class SolverTest {
             new Case("printIps null path", NullPointerException.class, p -> p.printIps(null)),
             new Case("printMip null path", NullPointerException.class, p -> p.printMip(null)),
             new Case("readMps null path", NullPointerException.class, p -> OvixSolver.readMps(null)),
-            new Case("readLpt null path", NullPointerException.class, p -> OvixSolver.readLpt(null)));
+            new Case("readLpt null path", NullPointerException.class, p -> OvixSolver.readLpt(null)),
+            new Case("readMps null class", NullPointerException.class,
+                     p -> OvixSolver.readMps(null, "x.mps")),
+            new Case("readLpt null class", NullPointerException.class,
+                     p -> OvixSolver.readLpt(null, "x.lp")));
         for (Case c : cases) {
             assertThrows(c.error, () -> c.call.accept(s), c.what);
             assertEquals(OvixSolver.LPX_OPT, s.getStatus(), c.what);
@@ -376,6 +380,53 @@ class SolverTest {
         Files.writeString(dir.resolve("bad.mps"), "NAME\nROWS\n X  R\nENDATA\n");
         assertNull(OvixSolver.readMps(file("bad.mps")));
         assertEquals(1, OvixSolver.ownedProblems());
+    }
+
+    /** Its constructor makes a problem of its own, which the read one replaces. */
+    static class Quiet extends OvixSolver {
+        Quiet() { setIntParm(LPX_K_MSGLEV, 0); }
+    }
+
+    static class NoPlainConstructor extends OvixSolver {
+        NoPlainConstructor(int unused) {}
+    }
+
+    static class Throwing extends OvixSolver {
+        Throwing() {
+            addRows(5);
+            throw new IllegalStateException("constructor failed");
+        }
+    }
+
+    @Test
+    @SuppressWarnings({"unchecked", "rawtypes"})
+    void readersConstructTheGivenClass() throws IOException {
+        assertTrue(s.writeMps(file("p.mps")));
+        assertTrue(s.writeLpt(file("p.lp")));
+        long memory = OvixSolver.memoryInUse();
+        try (Quiet m = OvixSolver.readMps(Quiet.class, file("p.mps"));
+             Quiet l = OvixSolver.readLpt(Quiet.class, file("p.lp"))) {
+            assertEquals(Quiet.class, m.getClass());
+            assertEquals(3, m.getNumRows()); // the read problem, not the constructor's
+            assertEquals(2, l.getNumRows());
+            assertEquals(3, OvixSolver.ownedProblems());
+        }
+        assertEquals(memory, OvixSolver.memoryInUse());
+
+        String mps = file("p.mps");
+        assertThrows(NoSuchMethodError.class, () -> OvixSolver.readMps(NoPlainConstructor.class, mps));
+        IllegalStateException e =
+            assertThrows(IllegalStateException.class, () -> OvixSolver.readMps(Throwing.class, mps));
+        assertEquals("constructor failed", e.getMessage());
+        assertThrows(IllegalStateException.class, () -> OvixSolver.readLpt(Throwing.class, file("p.lp")));
+        IllegalArgumentException a = assertThrows(
+            IllegalArgumentException.class, () -> OvixSolver.readMps((Class) String.class, mps));
+        assertEquals("readMps: cls is not OvixSolver or a subclass", a.getMessage());
+        // a missing file is null before any object is made
+        s.setIntParm(OvixSolver.LPX_K_MSGLEV, 0);
+        assertNull(OvixSolver.readMps(NoPlainConstructor.class, file("missing.mps")));
+        assertEquals(1, OvixSolver.ownedProblems());
+        assertEquals(memory, OvixSolver.memoryInUse());
     }
 
     @Test
