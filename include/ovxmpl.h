@@ -773,6 +773,65 @@ OVX_API void mpl_delete_array(MPL *mpl, ARRAY *array);
  * exception, so func must be compiled with exceptions. */
 OVX_API int mpl_call(MPL *mpl, void (*func)(MPL *mpl, void *info), void *info);
 
+/* ---- data section: reads data statements into the objects' content
+ * arrays; errors are model errors (mpl_error) ---- */
+
+/* A slice of a data statement: a position fixed by a symbol (owned), or a
+ * free position (sym null, written "*"); from the pool of tuple components. */
+typedef struct SLICE SLICE;
+struct SLICE {
+    SYMBOL *sym;
+    SLICE *next;
+};
+
+/* Reads data statements up to end of file or the literal end (left current). */
+OVX_API void mpl_data_section(MPL *mpl);
+/* One set or param statement, at its first literal; leaves the ";" current. */
+OVX_API void mpl_set_data(MPL *mpl);
+OVX_API void mpl_parameter_data(MPL *mpl);
+
+/* Tests of the current token: a number; a number, symbol or string; a
+ * symbol whose image is `word` (quoted or not). */
+OVX_API int mpl_is_number(MPL *mpl);
+OVX_API int mpl_is_symbol(MPL *mpl);
+OVX_API int mpl_is_literal(MPL *mpl, const char *word);
+/* The current number or symbol (a new one); both advance to the next token. */
+OVX_API double mpl_read_number(MPL *mpl);
+OVX_API SYMBOL *mpl_read_symbol(MPL *mpl);
+
+OVX_API SLICE *mpl_create_slice(MPL *mpl);
+/* appends a position (sym owned, or null for "*") and returns the slice */
+OVX_API SLICE *mpl_expand_slice(MPL *mpl, SLICE *slice, SYMBOL *sym);
+/* number of positions; number of free positions */
+OVX_API int mpl_slice_dimen(MPL *mpl, const SLICE *slice);
+OVX_API int mpl_slice_arity(MPL *mpl, const SLICE *slice);
+/* dim free positions */
+OVX_API SLICE *mpl_fake_slice(MPL *mpl, int dim);
+OVX_API void mpl_delete_slice(MPL *mpl, SLICE *slice);
+/* Reads "(...)" (set data, dim the set's dimen) or "[...]" (parameter data,
+ * dim its dimension) of the object `name`. */
+OVX_API SLICE *mpl_read_slice(MPL *mpl, const char *name, int dim);
+
+/* The set or parameter `name` about to receive data (its data becomes 1). */
+OVX_API SET *mpl_select_set(MPL *mpl, const char *name);
+OVX_API PARAMETER *mpl_select_parameter(MPL *mpl, const char *name);
+/* Gives par the data default altval (owned). */
+OVX_API void mpl_set_default(MPL *mpl, PARAMETER *par, SYMBOL *altval);
+
+/* Set formats: one member of memb's set from the slice and the data; a
+ * matrix of "+" and "-" (row labels in the first free position, column
+ * labels in the second, the other way round when tr). */
+OVX_API void mpl_simple_format(MPL *mpl, SET *set, MEMBER *memb, SLICE *slice);
+OVX_API void mpl_matrix_format(MPL *mpl, SET *set, MEMBER *memb, SLICE *slice, int tr);
+/* Stores the current symbol as par's value at tuple (owned). */
+OVX_API void mpl_read_value(MPL *mpl, PARAMETER *par, TUPLE *tuple);
+/* Parameter formats: subscripts and a value; a table ("." for no value);
+ * several parameters with a common subscript, each with the default
+ * altval (copied) when it is not null. */
+OVX_API void mpl_plain_format(MPL *mpl, PARAMETER *par, SLICE *slice);
+OVX_API void mpl_tabular_format(MPL *mpl, PARAMETER *par, SLICE *slice, int tr);
+OVX_API void mpl_tabbing_format(MPL *mpl, SYMBOL *altval);
+
 /* ---- the translator ---- */
 
 /* Returns a new translator in phase 0. */
@@ -781,6 +840,15 @@ OVX_API MPL *mpl_initialize(void);
 /* Reads the model file; returns the new phase (1, 2, or 4 after an error).
  * Faults unless the translator is in phase 0 or when file is null. */
 OVX_API int mpl_read_model(MPL *mpl, const char *file, int skip_data);
+
+/* Reads a separate data file; returns the new phase (2, or 4 after an
+ * error).  Faults unless the translator is in phase 1 (a model without a
+ * data section of its own) or when file is null. */
+OVX_API int mpl_read_data(MPL *mpl, const char *file);
+
+/* Gives every set, parameter, variable, constraint and objective its empty
+ * content array (after the model section is read). */
+OVX_API void mpl_alloc_content(MPL *mpl);
 
 /* Destroys the translator with everything it holds (any phase). */
 OVX_API void mpl_terminate(MPL *mpl);

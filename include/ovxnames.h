@@ -582,6 +582,35 @@
 
 /* (end of model translator) */
 
+/* ---- model translator: data section (ovxmpl.h) ---- */
+#define mpl_data_section ovx_mpl_data_section
+#define mpl_set_data ovx_mpl_set_data
+#define mpl_parameter_data ovx_mpl_parameter_data
+#define mpl_is_number ovx_mpl_is_number
+#define mpl_is_symbol ovx_mpl_is_symbol
+#define mpl_is_literal ovx_mpl_is_literal
+#define mpl_read_number ovx_mpl_read_number
+#define mpl_read_symbol ovx_mpl_read_symbol
+#define mpl_create_slice ovx_mpl_create_slice
+#define mpl_expand_slice ovx_mpl_expand_slice
+#define mpl_slice_dimen ovx_mpl_slice_dimen
+#define mpl_slice_arity ovx_mpl_slice_arity
+#define mpl_fake_slice ovx_mpl_fake_slice
+#define mpl_delete_slice ovx_mpl_delete_slice
+#define mpl_read_slice ovx_mpl_read_slice
+#define mpl_select_set ovx_mpl_select_set
+#define mpl_select_parameter ovx_mpl_select_parameter
+#define mpl_set_default ovx_mpl_set_default
+#define mpl_simple_format ovx_mpl_simple_format
+#define mpl_matrix_format ovx_mpl_matrix_format
+#define mpl_read_value ovx_mpl_read_value
+#define mpl_plain_format ovx_mpl_plain_format
+#define mpl_tabular_format ovx_mpl_tabular_format
+#define mpl_tabbing_format ovx_mpl_tabbing_format
+#define mpl_read_data ovx_mpl_read_data
+#define mpl_alloc_content ovx_mpl_alloc_content
+/* (end of data section) */
+
 /* ---- integer optimization suite (ovxiet.h, ovxios.h) ---- */
 /* ovxiet.h */
 #define iet_create_tree ovx_iet_create_tree

@@ -1,5 +1,6 @@
 // ovxmpl4 -- the translator's life cycle: creation, reading the model file
-// (the recovery point of that phase) and termination with its leak checks.
+// and a separate data file (the recovery points of those phases), the
+// objects' content arrays, and termination with its leak checks.
 
 #include "mpl/ovxmpli.h"
 
@@ -31,7 +32,83 @@ constexpr ValuePool VALUE_POOLS[] = {
     {&MPL::elemcons, "internal logic error: %d elemental constraint(s) were lost"},
 };
 
+// The kind of content array each declaration gets.
+int content_type(const STATEMENT *stmt) {
+    switch (stmt->type) {
+    case A_SET:
+        return A_ELEMSET;
+    case A_PARAMETER:
+        return stmt->u.par->type == A_SYMBOLIC ? A_SYMBOLIC : A_NUMERIC;
+    case A_VARIABLE:
+        return A_ELEMVAR;
+    case A_CONSTRAINT:
+        return A_ELEMCON;
+    default:
+        return 0;
+    }
+}
+
+ARRAY **content_of(const STATEMENT *stmt) {
+    switch (stmt->type) {
+    case A_SET:
+        return &stmt->u.set->array;
+    case A_PARAMETER:
+        return &stmt->u.par->array;
+    case A_VARIABLE:
+        return &stmt->u.var->array;
+    case A_CONSTRAINT:
+        return &stmt->u.con->array;
+    default:
+        return nullptr;
+    }
+}
+
+// Deletes the content arrays with their members' values and the data read
+// into sets and parameters, so that the value pools are empty again.
+void release_content(MPL *mpl) {
+    for (STATEMENT *stmt = mpl->model; stmt != nullptr; stmt = stmt->next) {
+        ARRAY **array = content_of(stmt);
+        if (array == nullptr || *array == nullptr) continue;
+        for (MEMBER *memb = (*array)->head; memb != nullptr; memb = memb->next) {
+            switch ((*array)->type) {
+            case A_ELEMVAR:
+                dmp_free_atom(mpl->elemvars, memb->value.var);
+                break;
+            case A_ELEMCON:
+                mpl_delete_formula(mpl, memb->value.con->form);
+                dmp_free_atom(mpl->elemcons, memb->value.con);
+                break;
+            default:
+                mpl_delete_value(mpl, (*array)->type, &memb->value);
+                break;
+            }
+        }
+        mpl_delete_array(mpl, *array);
+        *array = nullptr;
+        if (stmt->type == A_SET) stmt->u.set->data = 0;
+        if (stmt->type == A_PARAMETER) {
+            PARAMETER *par = stmt->u.par;
+            par->data = 0;
+            if (par->defval != nullptr) mpl_delete_symbol(mpl, par->defval);
+            par->defval = nullptr;
+        }
+    }
+}
+
 } // namespace
+
+void mpl_alloc_content(MPL *mpl) {
+    for (STATEMENT *stmt = mpl->model; stmt != nullptr; stmt = stmt->next) {
+        ARRAY **array = content_of(stmt);
+        if (array == nullptr) continue;
+        xassert(*array == nullptr);
+        int dim = stmt->type == A_SET         ? stmt->u.set->dim
+                  : stmt->type == A_PARAMETER ? stmt->u.par->dim
+                  : stmt->type == A_VARIABLE  ? stmt->u.var->dim
+                                              : stmt->u.con->dim;
+        *array = mpl_create_array(mpl, content_type(stmt), dim);
+    }
+}
 
 MPL *mpl_initialize(void) {
     MPL *mpl = static_cast<MPL *>(lib_umalloc((int)sizeof(MPL)));
@@ -104,10 +181,21 @@ int mpl_read_model(MPL *mpl, const char *file, int skip_data) {
         size_t len = strlen(file);
         mpl->mod_file = static_cast<char *>(lib_umalloc((int)len + 1));
         memcpy(mpl->mod_file, file, len + 1);
+        mpl_alloc_content(mpl);
         if (mpl_is_keyword(mpl, "data")) {
-            // the reader of data sections is not part of the library yet
-            if (!skip_data) mpl_error(mpl, "data section not supported");
-            mpl_warning(mpl, "data section ignored");
+            if (skip_data) {
+                // a separate data file is to be read instead
+                mpl_warning(mpl, "data section ignored");
+            } else {
+                mpl->flag_d = 1;
+                mpl_get_token(mpl);
+                if (mpl->token != T_SEMICOLON) mpl_error(mpl, "semicolon missing where expected");
+                mpl_get_token(mpl);
+                mpl->phase = 2;
+                lib_print("Reading data section from %.*s...", FILE_SHOWN, file);
+                mpl_data_section(mpl);
+                mpl_end_statement(mpl);
+            }
         } else {
             mpl_end_statement(mpl);
         }
@@ -120,7 +208,35 @@ int mpl_read_model(MPL *mpl, const char *file, int skip_data) {
     return mpl->phase;
 }
 
+int mpl_read_data(MPL *mpl, const char *file) {
+    if (mpl->phase != 1) lib_fault("mpl_read_data: invalid call sequence");
+    if (file == nullptr) lib_fault("mpl_read_data: no input filename specified");
+    mpl->recovery = 1;
+    mpl->depth = 0;
+    try {
+        mpl->phase = 2;
+        lib_print("Reading data section from %.*s...", FILE_SHOWN, file);
+        // the first token is already read in data mode
+        mpl->flag_d = 1;
+        mpl_open_input(mpl, file);
+        if (mpl_is_literal(mpl, "data")) {
+            mpl_get_token(mpl);
+            if (mpl->token != T_SEMICOLON) mpl_error(mpl, "semicolon missing where expected");
+            mpl_get_token(mpl);
+        }
+        mpl_data_section(mpl);
+        mpl_end_statement(mpl);
+        lib_print("%d line%s were read", mpl->line, mpl->line == 1 ? "" : "s");
+        mpl_close_input(mpl);
+    } catch (const Abandon &) {
+        xassert(mpl->phase == 4);
+    }
+    mpl->recovery = 0;
+    return mpl->phase;
+}
+
 void mpl_terminate(MPL *mpl) {
+    if (mpl->phase != 4) release_content(mpl);
     if (mpl->phase != 4) {
         // every value computed was deleted again: the pools are empty
         for (const ValuePool &v : VALUE_POOLS) {

@@ -599,8 +599,7 @@ void mpl_model_section(MPL *mpl) {
 }
 
 void mpl_end_statement(MPL *mpl) {
-    bool end = mpl->flag_d ? mpl->token == T_SYMBOL && strcmp(mpl->image, "end") == 0
-                           : mpl_is_keyword(mpl, "end");
+    bool end = mpl->flag_d ? mpl_is_literal(mpl, "end") : mpl_is_keyword(mpl, "end");
     if (end) {
         mpl_get_token(mpl);
         if (mpl->token == T_SEMICOLON)
