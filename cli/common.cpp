@@ -58,12 +58,27 @@ int Messages::fault_hook(void *info, const char *msg) {
     return 1;
 }
 
-Problem read_problem(const std::string &path, const std::string &format, Messages &msgs) {
-    InputFile in(path);
+Problem read_problem(const std::string &path, const std::string &format, Messages &msgs,
+                     Format *used) {
+    Format f = file_format(path, format);
+    InputFile in(path, is_mps(f));
     msgs.reading(path, in.path());
-    Problem lp(read_in_format(in.path(), file_format(path, format)));
+    if (in.blanked_cards() > 0 && msgs.level() >= 3) {
+        std::fprintf(msgs.out(), "%s: control characters in %d comment card(s) read as blanks\n",
+                     path.c_str(), in.blanked_cards());
+        std::fflush(msgs.out());
+    }
+    std::string why;
+    Problem lp;
+    if (format.empty() && f == Format::mps) {
+        lp.reset(read_mps_either(path, in.path(), msgs, f, why));
+    } else {
+        lp.reset(read_in_format(in.path(), f));
+        why = msgs.last();
+    }
     msgs.reading("");
-    if (!lp) throw UsageError(file_message(path, msgs));
+    if (!lp) throw UsageError(file_message(path, why));
+    if (used != nullptr) *used = f;
     return lp;
 }
 
@@ -160,12 +175,14 @@ void MpsWriterOptions::apply(LPX *lp) const {
     lpx_set_int_parm(lp, LPX_K_MPSSKIP, skip_empty ? 1 : 0);
 }
 
-void write_mps(LPX *lp, const std::string &path, const MpsWriterOptions &opts, Messages &msgs) {
+void write_mps(LPX *lp, const std::string &path, const MpsWriterOptions &opts, Messages &msgs,
+               bool free_format) {
     // The format cannot hold a problem without rows or columns.
     if (lpx_get_num_rows(lp) == 0 || lpx_get_num_cols(lp) == 0)
         throw UsageError(path + ": cannot write an MPS file of a problem without rows or columns");
     opts.apply(lp);
-    if (lpx_write_mps(lp, path.c_str()) != 0) throw UsageError(msgs.last());
+    int ret = free_format ? lpx_write_freemps(lp, path.c_str()) : lpx_write_mps(lp, path.c_str());
+    if (ret != 0) throw UsageError(msgs.last());
 }
 
 static std::string or_empty(const char *s) {

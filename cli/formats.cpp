@@ -3,6 +3,8 @@
 
 #include "ovixcli.h"
 
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 
 namespace ovixcli {
@@ -18,6 +20,7 @@ struct FormatInfo {
 
 const FormatInfo formats[] = {
     {Format::mps, "mps", "fixed MPS", lpx_read_mps},
+    {Format::free_mps, "free-mps", "free MPS", lpx_read_freemps},
     {Format::lp, "lp", "CPLEX LP", lpx_read_lpt},
 };
 
@@ -30,6 +33,16 @@ const FormatInfo &info_of(Format f) {
 bool ends_with(const std::string &s, const char *tail) {
     size_t n = std::strlen(tail);
     return s.size() >= n && s.compare(s.size() - n, n, tail) == 0;
+}
+
+// The line of `file` that a reader's message "file:line: ..." names; a
+// message without one (the problem builder's) comes after every line.
+long message_line(const std::string &file, const std::string &msg) {
+    if (msg.compare(0, file.size() + 1, file + ":") != 0) return LONG_MAX;
+    const char *p = msg.c_str() + file.size() + 1;
+    char *end;
+    long line = std::strtol(p, &end, 10);
+    return end != p && *end == ':' ? line : LONG_MAX;
 }
 
 } // namespace
@@ -50,9 +63,26 @@ const char *format_title(Format f) {
     return info_of(f).title;
 }
 
+bool is_mps(Format f) {
+    return f == Format::mps || f == Format::free_mps;
+}
+
+// How a command with --format tells the format of a file it reads.
+const char *const reading_help =
+    "Problem files: a name ending in .lp (or .lp.gz) is a CPLEX LP file, any other an MPS\n"
+    "file. An MPS file goes to the fixed-column reader; when that refuses it (a field away\n"
+    "from the fixed columns, a name longer than 8 characters, a tab between fields, an\n"
+    "OBJSENSE section, ...), the free-format reader reads it, and --msg-level 3 says so.\n"
+    "When both refuse it, the message is that of the reader that got further into the\n"
+    "file. --format mps or free-mps takes that reader alone. Control characters in the '*'\n"
+    "comment cards of an MPS file are read as blanks; gzip-compressed files are read too.";
+
 void add_format_option(CLI::App &cmd, std::string &format, const char *name, const char *what) {
+    if (std::strcmp(name, "--format") == 0) cmd.footer(reading_help);
+    std::vector<std::string> words;
+    for (const FormatInfo &fi : formats) words.push_back(fi.word);
     cmd.add_option(name, format, what)
-        ->transform(CLI::IsMember({"mps", "lp"}, CLI::ignore_case))
+        ->transform(CLI::IsMember(words, CLI::ignore_case))
         ->type_name("WORD");
 }
 
@@ -60,11 +90,32 @@ LPX *read_in_format(const std::string &path, Format format) {
     return info_of(format).read(path.c_str());
 }
 
-std::string file_message(const std::string &path, const Messages &msgs) {
-    std::string why = msgs.last();
+LPX *read_mps_either(const std::string &file, const std::string &path, Messages &msgs,
+                     Format &format, std::string &why) {
+    format = Format::mps;
+    if (LPX *lp = lpx_read_mps(path.c_str())) return lp;
+    why = msgs.last();
+    if (msgs.level() >= 3) {
+        std::fprintf(msgs.out(), "%s: not fixed MPS; reading it as free MPS\n", file.c_str());
+        std::fflush(msgs.out());
+    }
+    if (LPX *lp = lpx_read_freemps(path.c_str())) {
+        format = Format::free_mps;
+        return lp;
+    }
+    // The message of the reader that got further into the file.
+    if (message_line(file, msgs.last()) > message_line(file, why)) why = msgs.last();
+    return nullptr;
+}
+
+std::string file_message(const std::string &path, const std::string &why) {
     // Messages about the file's contents already begin with its name.
-    if (why.compare(0, path.size() + 1, path + ":") != 0) why = path + ": " + why;
+    if (why.compare(0, path.size() + 1, path + ":") != 0) return path + ": " + why;
     return why;
+}
+
+std::string file_message(const std::string &path, const Messages &msgs) {
+    return file_message(path, msgs.last());
 }
 
 void LpWriterOptions::add_to(CLI::App &cmd) {
@@ -90,10 +141,16 @@ void write_lp(LPX *lp, const std::string &path, const LpWriterOptions &opts, Mes
 
 void write_problem(LPX *lp, const std::string &path, const std::string &to,
                    const MpsWriterOptions &mps, const LpWriterOptions &lpt, Messages &msgs) {
-    if (file_format(path, to) == Format::lp)
+    switch (file_format(path, to)) {
+    case Format::lp:
         write_lp(lp, path, lpt, msgs);
-    else
+        break;
+    case Format::free_mps:
+        write_mps(lp, path, mps, msgs, true);
+        break;
+    default:
         write_mps(lp, path, mps, msgs);
+    }
 }
 
 void read_basis(LPX *lp, const std::string &path, const MpsWriterOptions &mps, Messages &msgs) {

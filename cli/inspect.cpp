@@ -37,8 +37,8 @@ struct InfoOptions {
 
 int run_info(const InfoOptions &o) {
     Messages msgs(o.msg_level, o.json ? stderr : stdout);
-    Problem lp = read_problem(o.file, o.format, msgs);
-    Format format = file_format(o.file, o.format);
+    Format format;
+    Problem lp = read_problem(o.file, o.format, msgs, &format);
     LPX *p = lp.get();
     bool mip = lpx_get_class(p) == LPX_MIP;
     int ints = mip ? lpx_get_num_int(p) : 0, bins = mip ? lpx_get_num_bin(p) : 0;
@@ -109,11 +109,11 @@ Runner add_info_command(CLI::App &app) {
     auto o = std::make_shared<InfoOptions>();
     CLI::App *cmd = app.add_subcommand(
         "info", "Show what a problem file holds: counts, class, integer columns, bound types");
-    cmd->add_option("FILE", o->file, "Problem file (fixed MPS or CPLEX LP)")
+    cmd->add_option("FILE", o->file, "Problem file (MPS or CPLEX LP)")
         ->required()
         ->check(readable_file());
     add_format_option(*cmd, o->format, "--format",
-                      "Format of FILE: mps or lp (default: lp for a .lp file, else mps)");
+                      "Format of FILE: mps (fixed), free-mps or lp (default: see below)");
     cmd->add_option("--msg-level", o->msg_level, "Messages: 3 shows the reader's lines")
         ->check(CLI::Range(0, 3))
         ->capture_default_str();
@@ -124,16 +124,17 @@ Runner add_info_command(CLI::App &app) {
 Runner add_convert_command(CLI::App &app) {
     auto o = std::make_shared<ConvertOptions>();
     CLI::App *cmd = app.add_subcommand("convert", "Read a problem file and write it as another");
-    cmd->add_option("IN", o->in, "Problem file to read (fixed MPS or CPLEX LP)")
+    cmd->add_option("IN", o->in, "Problem file to read (MPS or CPLEX LP)")
         ->required()
         ->check(readable_file());
-    cmd->add_option("OUT", o->out, "File to write (fixed MPS or CPLEX LP)")
+    cmd->add_option("OUT", o->out, "File to write (MPS or CPLEX LP)")
         ->required()
         ->check(writable_file());
     add_format_option(*cmd, o->format, "--format",
-                      "Format of IN: mps or lp (default: lp for a .lp file, else mps)");
-    add_format_option(*cmd, o->to, "--to",
-                      "Format of OUT: mps or lp (default: lp for a .lp file, else mps)");
+                      "Format of IN: mps (fixed), free-mps or lp (default: see below)");
+    add_format_option(
+        *cmd, o->to, "--to",
+        "Format of OUT: mps (fixed), free-mps or lp (default: lp for a .lp file, else mps)");
     cmd->add_option("--msg-level", o->msg_level,
                     "Messages: 0 none, 2 a line naming what was written, 3 also the library's")
         ->check(CLI::Range(0, 3))

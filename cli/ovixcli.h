@@ -81,26 +81,37 @@ using Problem = std::unique_ptr<LPX, ProblemDeleter>;
 
 // A problem file ready for a reader: the file itself, or the contents of a
 // gzip-compressed file in an anonymous memory file that lives as long as this
-// object.  A corrupt compressed file gives a UsageError naming it.
+// object.  A corrupt compressed file gives a UsageError naming it.  For an
+// MPS file (`mps`), control characters in '*' comment cards become blanks
+// (in a copy, when the file is plain).
 class InputFile {
   public:
-    explicit InputFile(const std::string &path);
+    explicit InputFile(const std::string &path, bool mps = false);
     ~InputFile();
     InputFile(const InputFile &) = delete;
     InputFile &operator=(const InputFile &) = delete;
 
     // The name to hand to the reader.
     const std::string &path() const { return path_; }
+    // The number of comment cards whose control characters became blanks.
+    int blanked_cards() const { return blanked_; }
 
   private:
+    void adopt(int fd); // the reader gets the memory file fd
+
     std::string path_;
     int fd_ = -1;
+    int blanked_ = 0;
 };
 
-// Reads a problem file in the format that `format` names ("mps", "lp"), or
-// when it is empty in the format of its extension (see file_format); a
-// defect gives a UsageError naming the file.
-Problem read_problem(const std::string &path, const std::string &format, Messages &msgs);
+enum class Format;
+
+// Reads a problem file in the format that `format` names ("mps", "free-mps",
+// "lp"), or when it is empty in the format of its extension (see
+// file_format), an MPS file by read_mps_either; `used` (when not null)
+// receives the format read.  A defect gives a UsageError naming the file.
+Problem read_problem(const std::string &path, const std::string &format, Messages &msgs,
+                     Format *used = nullptr);
 
 // Validators for file arguments: one that can be read, one that can be
 // created or overwritten.
@@ -127,18 +138,22 @@ struct MpsWriterOptions {
     void apply(LPX *lp) const;
 };
 
-// Writes `lp` as an MPS file; a failure gives a UsageError.
-void write_mps(LPX *lp, const std::string &path, const MpsWriterOptions &opts, Messages &msgs);
+// Writes `lp` as a fixed-column MPS file, or a free-format one; a failure
+// gives a UsageError.
+void write_mps(LPX *lp, const std::string &path, const MpsWriterOptions &opts, Messages &msgs,
+               bool free_format = false);
 
 // ---- problem file formats, LP files, basis files (formats.cpp) ----
 
-enum class Format { mps, lp };
+enum class Format { mps, free_mps, lp };
 
-// The format that a --format or --to option names ("mps", "lp"), else the
-// one of the file's extension: ".lp" is CPLEX LP, anything else fixed MPS.
+// The format that a --format or --to option names ("mps", "free-mps", "lp"),
+// else the one of the file's extension: ".lp" is CPLEX LP, anything else
+// (fixed) MPS.
 Format file_format(const std::string &path, const std::string &option);
-const char *format_word(Format f);  // "mps", "lp"
-const char *format_title(Format f); // "fixed MPS", "CPLEX LP"
+const char *format_word(Format f);  // "mps", "free-mps", "lp"
+const char *format_title(Format f); // "fixed MPS", "free MPS", "CPLEX LP"
+bool is_mps(Format f);              // fixed or free MPS
 
 // Adds an option (--format, --to) whose value names a format.
 void add_format_option(CLI::App &cmd, std::string &format, const char *name, const char *what);
@@ -146,7 +161,17 @@ void add_format_option(CLI::App &cmd, std::string &format, const char *name, con
 // Reads a problem file in a format; null after the reader's message.
 LPX *read_in_format(const std::string &path, Format format);
 
-// The last message of a reader that failed on `path`, led by the file name.
+// Reads an MPS file of either layout: the fixed reader first, and when it
+// refuses the file the free reader (said at message level 3).  `file` is the
+// user's name of the file, `path` the reader's.  Sets `format` to the layout
+// read; null when both refuse the file, with `why` the message of the reader
+// that got further into it (the fixed reader's when both stop at one line).
+LPX *read_mps_either(const std::string &file, const std::string &path, Messages &msgs,
+                     Format &format, std::string &why);
+
+// The message `why` (or the last message) of a reader that failed on
+// `path`, led by the file name.
+std::string file_message(const std::string &path, const std::string &why);
 std::string file_message(const std::string &path, const Messages &msgs);
 
 // The LP writer's options.

@@ -258,13 +258,13 @@ int run_solve(const SolveOptions &o) {
 Runner add_solve_command(CLI::App &app) {
     auto o = std::make_shared<SolveOptions>();
     CLI::App *cmd = app.add_subcommand(
-        "solve", "Solve a problem file (fixed MPS or CPLEX LP) by the simplex method, and a "
+        "solve", "Solve a problem file (MPS or CPLEX LP) by the simplex method, and a "
                  "problem with integer columns by branch and bound after it");
-    cmd->add_option("FILE", o->file, "Problem file (fixed MPS or CPLEX LP)")
+    cmd->add_option("FILE", o->file, "Problem file (MPS or CPLEX LP)")
         ->required()
         ->check(readable_file());
     add_format_option(*cmd, o->format, "--format",
-                      "Format of FILE: mps or lp (default: lp for a .lp file, else mps)");
+                      "Format of FILE: mps (fixed), free-mps or lp (default: see below)");
     cmd->add_option("--msg-level", o->msg_level,
                     "Messages: 0 none, 1 errors, 2 also progress, 3 also verdicts, sizes and "
                     "the reader's lines")

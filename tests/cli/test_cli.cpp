@@ -556,6 +556,7 @@ TEST(CliUsage, BadUsageAndBadFilesGiveOneLine) {
                                                              "ELF\x02\x01\x01\0\0",
                                                              9));
     std::string longcard = tmp.write("long.mps", std::string(81, '*') + "\n");
+    // (the free-format reader takes the first three: --format mps)
 
     struct Case {
         std::vector<std::string> args;
@@ -579,9 +580,10 @@ TEST(CliUsage, BadUsageAndBadFilesGiveOneLine) {
         {{"solve", diet, "-o", tmp.file("no/such/dir/x.sol")}, "x.sol"},
         {{"solve", diet, "--write-mps", tmp.file("no/such/dir/x.mps")}, "x.mps"},
         {{"convert", diet}, "OUT"},
-        {{"solve", tab}, tab + ":6: invalid control character 0x09"},
-        {{"info", nolf}, nolf + ":7: missing final LF"},
-        {{"convert", longcard, tmp.file("x.mps")}, longcard + ":1: card image too long"},
+        {{"solve", tab, "--format", "mps"}, tab + ":6: invalid control character 0x09"},
+        {{"info", nolf, "--format", "mps"}, nolf + ":7: missing final LF"},
+        {{"convert", longcard, tmp.file("x.mps"), "--format", "mps"},
+         longcard + ":1: card image too long"},
         {{"solve", noobj}, noobj + ": lpx_read_mps: objective function row not found"},
         {{"solve", empty}, empty + ":1: unexpected eof"},
         {{"solve", binary}, binary + ":1: invalid control character"},
@@ -666,7 +668,7 @@ TEST(CliInput, GzipFilesReadAsThePlainFile) {
     EXPECT_EQ(chatty.out.find("/proc/"), std::string::npos) << chatty.out;
     std::string tab = write_gzip(tmp.file("tab.mps.gz"),
                                  "NAME          T\nROWS\n N  OBJ\n L  R1\nCOLUMNS\n    X\tOBJ 1\n");
-    Outcome bad = ovix({"solve", tab});
+    Outcome bad = ovix({"solve", tab, "--format", "mps"});
     EXPECT_EQ(bad.status, 2);
     EXPECT_EQ(bad.err, "ovix: " + tab + ":6: invalid control character 0x09\n");
 }
@@ -859,4 +861,204 @@ TEST(CliLpFiles, BasisFilesRestartAtTheOptimum) {
     Outcome r = ovix({"solve", example("diet.mps"), "--basis-in", broken});
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.err, "ovix: " + broken + ":2: invalid indicator `XX' in filed 1\n");
+}
+
+namespace {
+
+// A free-format copy of a fixed-column MPS text: blanks collapsed, a tab
+// between the fields of every other data line, and every name (of the
+// problem, rows, columns and vectors) lengthened by `tail`.
+std::string free_copy(const std::string &fixed, const std::string &tail) {
+    std::istringstream in(fixed);
+    std::ostringstream out;
+    std::string section;
+    int data_lines = 0;
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        std::istringstream words(line);
+        std::vector<std::string> f;
+        for (std::string w; words >> w;) f.push_back(w);
+        if (line.empty() || line[0] == '*' || f.empty()) continue;
+        if (line[0] != ' ') {
+            section = f[0];
+            out << f[0] << (f.size() > 1 ? " " + f[1] + tail : "") << "\n";
+            continue;
+        }
+        // the positions of the names, by section and field count
+        std::vector<size_t> names;
+        if (section == "ROWS") {
+            names = {1};
+        } else if (section == "COLUMNS") {
+            names = {0, 1, 3};
+        } else if (section == "RHS" || section == "RANGES") {
+            names = f.size() % 2 == 1 ? std::vector<size_t>{0, 1, 3} : std::vector<size_t>{0, 2};
+        } else if (section == "BOUNDS") {
+            bool valued = f[0] == "LO" || f[0] == "UP" || f[0] == "FX" || f[0] == "UI";
+            names =
+                f.size() == (valued ? 4u : 3u) ? std::vector<size_t>{1, 2} : std::vector<size_t>{1};
+        }
+        for (size_t k : names)
+            if (k < f.size()) f[k] += tail;
+        const char *gap = data_lines++ % 2 == 0 ? " " : "\t";
+        out << gap;
+        for (size_t k = 0; k < f.size(); k++) out << (k > 0 ? gap : "") << f[k];
+        out << "\n";
+    }
+    return out.str();
+}
+
+} // namespace
+
+// Without --format, a free-format copy of a Netlib problem (long names, tabs,
+// vector names left out where the original leaves them blank) goes to the
+// free reader and reaches the published optimum; the original files,
+// FORPLAN's names with blanks among them, stay with the fixed reader.
+TEST(CliFreeMps, DetectedWithoutFormat) {
+    std::vector<std::string> header;
+    auto manifest = ovxtest::read_manifest("netlib", header);
+    if (manifest.empty()) GTEST_SKIP() << "netlib test set not found in " << ovxtest::data_dir();
+    TempDir tmp;
+    const std::string tail = "_with_a_name_much_longer_than_the_eight_characters_of_fixed_mps";
+    const std::set<std::string> chosen = {"AFIRO", "BLEND", "BOEING2", "FORPLAN"};
+    int ran = 0;
+    for (const auto &row : manifest) {
+        if (chosen.count(row.get("name")) == 0) continue;
+        SCOPED_TRACE(row.get("name"));
+        std::string path = ovxtest::data_path("netlib/" + row.get("file"));
+        Outcome fixed = ovix({"info", path, "--json"});
+        ASSERT_EQ(fixed.status, 0) << fixed.err;
+        EXPECT_EQ(json::parse(fixed.out)["format"], "mps");
+        ran++;
+        if (row.get("name") == "FORPLAN") continue;
+
+        std::string free = tmp.write(row.get("file"), free_copy(slurp(path), tail));
+        Outcome info = ovix({"info", free, "--json"});
+        ASSERT_EQ(info.status, 0) << info.err;
+        EXPECT_EQ(json::parse(info.out)["format"], "free-mps");
+        EXPECT_EQ(json::parse(info.out)["size"], json::parse(fixed.out)["size"]);
+        Outcome r = ovix({"solve", free, "--json", "--msg-level", "1"});
+        ASSERT_EQ(r.status, 0) << r.err;
+        json j = json::parse(r.out);
+        EXPECT_EQ(j["status"], "optimal");
+        double ref = std::stod(row.get("reference_objective"));
+        EXPECT_TRUE(close_to(j["objective"].get<double>(), ref, 1e-6))
+            << j["objective"] << " vs " << ref;
+        std::string name = j["columns"][0]["name"];
+        ASSERT_GT(name.size(), tail.size());
+        EXPECT_EQ(name.substr(name.size() - tail.size()), tail);
+    }
+    EXPECT_EQ(ran, static_cast<int>(chosen.size()));
+}
+
+// --format takes one reader; convert writes free MPS with --to free-mps; when
+// both readers refuse a file, the message is that of the one that got further.
+TEST(CliFreeMps, FormatOptionConvertAndMessages) {
+    TempDir tmp;
+    const std::string head = "NAME tiny_problem_with_a_long_name\nOBJSENSE MAX\nROWS\n N profit\n"
+                             " L capacity_of_the_machine\nCOLUMNS\n";
+    const std::string tail = " product_two profit 2 capacity_of_the_machine 1\nRHS\n"
+                             " capacity_of_the_machine 4\nBOUNDS\n UP BND product_one 3\nENDATA\n";
+    std::string free =
+        tmp.write("tiny.mps", head + " product_one profit 3 capacity_of_the_machine 1\n" + tail);
+    for (const std::vector<std::string> &extra :
+         {std::vector<std::string>{}, {"--format", "free-mps"}}) {
+        std::vector<std::string> args = {"solve", free, "--json"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        Outcome r = ovix(args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        json j = json::parse(r.out);
+        EXPECT_EQ(j["direction"], "maximize");
+        EXPECT_EQ(j["objective"], 11.0);
+    }
+    Outcome chatty = ovix({"info", free, "--msg-level", "3"});
+    EXPECT_NE(chatty.out.find(free + ": not fixed MPS; reading it as free MPS\n"),
+              std::string::npos)
+        << chatty.out;
+    EXPECT_EQ(field(chatty.out, "Format:"), "free MPS");
+    Outcome fixed = ovix({"solve", free, "--format", "mps"});
+    EXPECT_EQ(fixed.status, 2);
+    EXPECT_EQ(fixed.err, "ovix: " + free + ":2: ROWS indicator card missing\n");
+
+    // free MPS written and read back: the names and the direction stay
+    std::string out = tmp.file("out.mps"), diet = tmp.file("diet.txt");
+    ASSERT_EQ(ovix({"convert", free, out, "--to", "free-mps"}).status, 0);
+    EXPECT_NE(slurp(out).find("OBJSENSE"), std::string::npos) << slurp(out);
+    Outcome back = ovix({"solve", out, "--json"});
+    ASSERT_EQ(back.status, 0) << back.err;
+    EXPECT_EQ(json::parse(back.out)["objective"], 11.0);
+    EXPECT_EQ(json::parse(back.out)["rows"][1]["name"], "capacity_of_the_machine");
+    ASSERT_EQ(ovix({"convert", example("diet.mps"), diet, "--to", "FREE-MPS"}).status, 0);
+    Outcome d = ovix({"solve", diet, "--json", "--format", "free-mps"});
+    ASSERT_EQ(d.status, 0) << d.err;
+    EXPECT_TRUE(close_to(json::parse(d.out)["objective"].get<double>(), 5.35151712887, 1e-12));
+
+    // A free file with a fault on line 7, and a fixed one (a name with a
+    // blank, which the free reader refuses on line 4) with a fault on line 7.
+    std::string late =
+        tmp.write("late.mps", head + " product_one profit 3 capacity_of_the_machin 1\n" + tail);
+    std::string blank =
+        tmp.write("blank.mps", "NAME          B\nROWS\n N  COST\n L  R 1\nCOLUMNS\n" +
+                                   card("", "X", "COST", "1", "R1", "1") +
+                                   card("", "Y", "COST", "1", "R2", "1") + "ENDATA\n");
+    const std::pair<std::string, std::string> refused[] = {
+        {late, ":7: row `capacity_of_the_machin' not found"},
+        {blank, ":7: row `R2' not found"},
+        {tmp.write("none.mps", "ROWS\n"), ":1: NAME indicator card missing"},
+    };
+    for (const auto &c : refused) {
+        Outcome r = ovix({"solve", c.first});
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.err, "ovix: " + c.first + c.second + "\n");
+    }
+}
+
+// Control characters in the '*' comment cards of an MPS file read as blanks,
+// said once at message level 3, with every message naming the user's file
+// and its lines; one outside a comment card is still the reader's error.
+TEST(CliMpsFiles, ControlCharactersInCommentCards) {
+    TempDir tmp;
+    auto text = [](const std::string &x_card) {
+        return "* MIPLIB 3 style\theader\n*\x07\x1b\x7f\n"
+               "NAME          CMT\nROWS\n N  COST\n L  LIM\nCOLUMNS\n" +
+               x_card + "RHS\n" + card("", "RHS", "LIM", "2") + "ENDATA\n";
+    };
+    const std::string x = card("", "X", "COST", "-1", "LIM", "1");
+    std::string plain = tmp.write("cmt.mps", text(x));
+    std::string gz = write_gzip(tmp.file("cmt.mps.gz"), text(x));
+    for (const std::string &path : {plain, gz})
+        for (const std::vector<std::string> &extra :
+             {std::vector<std::string>{}, {"--format", "mps"}, {"--format", "free-mps"}}) {
+            SCOPED_TRACE(path + (extra.empty() ? "" : " " + extra[1]));
+            std::vector<std::string> args = {"solve", path, "--msg-level", "3"};
+            args.insert(args.end(), extra.begin(), extra.end());
+            Outcome r = ovix(args);
+            ASSERT_EQ(r.status, 0) << r.err;
+            EXPECT_EQ(field(r.out, "Objective:").substr(0, 2), "-2") << r.out;
+            std::string note = path + ": control characters in 2 comment card(s) read as blanks\n";
+            size_t at = r.out.find(note);
+            EXPECT_NE(at, std::string::npos) << r.out;
+            EXPECT_EQ(r.out.find(note, at + 1), std::string::npos) << r.out;
+            EXPECT_EQ(r.out.find("/proc/"), std::string::npos) << r.out;
+        }
+    EXPECT_EQ(slurp(plain), text(x));
+
+    // line 8 with a tab between fields (a free-format separator) and with 0x01
+    std::string tab = x, soh = x;
+    tab[5] = '\t';
+    soh[5] = '\x01';
+    std::string tabbed = tmp.write("tab.mps", text(tab)), bad = tmp.write("soh.mps", text(soh));
+    Outcome strict = ovix({"solve", tabbed, "--format", "mps"});
+    EXPECT_EQ(strict.status, 2);
+    EXPECT_EQ(strict.err, "ovix: " + tabbed + ":8: invalid control character 0x09\n");
+    Outcome either = ovix({"info", tabbed, "--json"});
+    ASSERT_EQ(either.status, 0) << either.err;
+    EXPECT_EQ(json::parse(either.out)["format"], "free-mps");
+    for (const std::vector<std::string> &extra :
+         {std::vector<std::string>{}, {"--format", "mps"}, {"--format", "free-mps"}}) {
+        std::vector<std::string> args = {"solve", bad};
+        args.insert(args.end(), extra.begin(), extra.end());
+        Outcome r = ovix(args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.err, "ovix: " + bad + ":8: invalid control character 0x01\n");
+    }
 }
