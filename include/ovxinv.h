@@ -55,6 +55,21 @@ OVX_API void inv_ftran(INV *inv, double x[], int save);
 /* x := inv(B')*x in place.  The solves fault on an invalid record. */
 OVX_API void inv_btran(INV *inv, double x[]);
 
+/* The same solves on sparse vectors: the dense array x[1..m] together with the
+ * list ind[1..nnz] of the positions where it may be non-zero (every position
+ * not listed holds 0; repeats and listed zeros are allowed; ind has room for m
+ * entries).  x receives what inv_h_solve, inv_ftran or inv_btran gives,
+ * operation for operation; the F and V solves visit only the part of the
+ * factors that the non-zeros reach when the vectors are sparse (see
+ * luf_f_solve_sparse).  On return ind[1..ret] lists, in increasing
+ * order, exactly the positions of the non-zeros of x (ret = their number).
+ * inv_ftran_sparse with save != 0 prepares the column for inv_update as
+ * inv_ftran does.  Fault on an invalid record, on nnz outside 0..m and on a
+ * listed position outside 1..m. */
+OVX_API int inv_h_solve_sparse(INV *inv, int tr, double x[], int ind[], int nnz);
+OVX_API int inv_ftran_sparse(INV *inv, double x[], int ind[], int nnz, int save);
+OVX_API int inv_btran_sparse(INV *inv, double x[], int ind[], int nnz);
+
 /* Replaces column j of B (1 <= j <= m) by the column prepared by inv_ftran.
  * Returns 0 done; 1 the new B is singular; 2 the update is numerically
  * unstable; 3 max_upd updates were already made; 4 the SVA has no room.  On

@@ -74,6 +74,9 @@ struct LUF {
     double a_max; /* largest magnitude in A */
     double v_max; /* largest magnitude seen in V during elimination */
     int rank;     /* estimated rank of A */
+    /* work space of the solves with sparse right-hand sides (the
+     * luf_*_sparse routines); private to the library */
+    struct LUFHS *hs;
 };
 
 /* Working area of luf_decomp for one order n. */
@@ -130,6 +133,26 @@ OVX_API void luf_v_solve(LUF *luf, int tr, double x[]);
 /* x := inv(A)*x (tr = 0) or inv(A')*x (tr != 0), in place.  The three solves
  * fault on a factorization that is not valid. */
 OVX_API void luf_solve(LUF *luf, int tr, double x[]);
+
+/* Solves with sparse vectors.  A sparse vector is the dense array x[1..n]
+ * together with the list ind[1..nnz] of the positions where it may be
+ * non-zero: every position not listed holds 0; a position may be listed more
+ * than once and a listed entry may be 0.  ind needs room for n entries.
+ *
+ * The solve visits only the positions the non-zeros can reach through the
+ * pattern of the factor (a search of its graph) when the right-hand side and,
+ * by a running estimate, the result are sparse, and all positions otherwise.
+ * Either way x receives what luf_f_solve or luf_v_solve gives, operation for
+ * operation.  On return ind[1..ret] lists, in increasing order, exactly the
+ * positions of the non-zeros of the result (ret = their number); every other
+ * entry of x is 0 (or -0).
+ *
+ * luf_f_solve_sparse: x := inv(F)*x (tr = 0) or inv(F')*x (tr != 0).
+ * luf_v_solve_sparse: x := inv(V)*x (tr = 0) or inv(V')*x (tr != 0); uses
+ * scratch.  Both fault on a factorization that is not valid, on nnz outside
+ * 0..n and on a listed position outside 1..n. */
+OVX_API int luf_f_solve_sparse(LUF *luf, int tr, double x[], int ind[], int nnz);
+OVX_API int luf_v_solve_sparse(LUF *luf, int tr, double x[], int ind[], int nnz);
 
 /* Frees the factorization and all its arrays. */
 OVX_API void luf_delete(LUF *luf);

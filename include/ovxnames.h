@@ -185,12 +185,17 @@
 #define luf_f_solve ovx_luf_f_solve
 #define luf_v_solve ovx_luf_v_solve
 #define luf_solve ovx_luf_solve
+#define luf_f_solve_sparse ovx_luf_f_solve_sparse
+#define luf_v_solve_sparse ovx_luf_v_solve_sparse
 #define luf_delete ovx_luf_delete
 #define inv_create ovx_inv_create
 #define inv_decomp ovx_inv_decomp
 #define inv_h_solve ovx_inv_h_solve
 #define inv_ftran ovx_inv_ftran
 #define inv_btran ovx_inv_btran
+#define inv_h_solve_sparse ovx_inv_h_solve_sparse
+#define inv_ftran_sparse ovx_inv_ftran_sparse
+#define inv_btran_sparse ovx_inv_btran_sparse
 #define inv_update ovx_inv_update
 #define inv_delete ovx_inv_delete
 

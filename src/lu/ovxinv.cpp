@@ -2,6 +2,7 @@
 // ftran and btran.
 
 #include "ovxcore.h"
+#include "ovxhyp.h"
 #include "ovxinv.h"
 #include "ovxsva.h"
 
@@ -12,13 +13,93 @@
 namespace {
 
 // Runs an F solve of the LUF with the row permutation of the last
-// factorization, with respect to which F is defined.
-void f_solve_p0(INV *inv, int tr, double x[]) {
+// factorization, with respect to which F is defined; arguments and result as
+// for ovx::luf_solve_list.
+int f_solve_p0(INV *inv, int tr, double x[], int ind[], int nnz, bool sorted) {
     LUF *luf = inv->luf;
     int *p_row = luf->p_row, *p_pos = luf->p_pos;
     luf->p_row = inv->p0_row, luf->p_pos = inv->p0_pos;
-    luf_f_solve(luf, tr, x);
+    nnz = ovx::luf_solve_list(luf, false, tr, x, ind, nnz, sorted);
     luf->p_row = p_row, luf->p_pos = p_pos;
+    return nnz;
+}
+
+// x := inv(H)*x (tr = 0) or inv(H')*x (tr != 0).  With L, ind[1..nnz] lists
+// the non-zeros of x (repeats and zeros allowed); the list of the result, in
+// no particular order and without repeats or zeros, goes back to ind[1..] and
+// its length is returned.
+template <bool L>
+int h_solve(INV *inv, int tr, double x[], int ind[], int nnz) {
+    const int *h_row = inv->h_row, *h_ptr = inv->h_ptr, *h_len = inv->h_len;
+    const int *sv_ind = inv->luf->sv_ind;
+    const double *sv_val = inv->luf->sv_val;
+    int *mark = inv->luf->mark;
+    auto touch = [&](int i) {
+        if (L && !mark[i]) mark[i] = 1, ind[++nnz] = i;
+    };
+    if (L) {
+        int cnt = nnz;
+        nnz = 0;
+        for (int t = 1; t <= cnt; t++) touch(ind[t]);
+    }
+    if (tr == 0) {
+        for (int k = 1; k <= inv->h_count; k++) {
+            double s = x[h_row[k]];
+            for (int t = h_ptr[k], end = t + h_len[k]; t < end; t++) s -= sv_val[t] * x[sv_ind[t]];
+            x[h_row[k]] = s;
+            if (s != 0.0) touch(h_row[k]);
+        }
+    } else {
+        for (int k = inv->h_count; k >= 1; k--) {
+            double xi = x[h_row[k]];
+            if (xi == 0.0) continue;
+            for (int t = h_ptr[k], end = t + h_len[k]; t < end; t++) {
+                touch(sv_ind[t]);
+                x[sv_ind[t]] -= sv_val[t] * xi;
+            }
+        }
+    }
+    if (L) {
+        int cnt = nnz;
+        nnz = 0;
+        for (int t = 1; t <= cnt; t++) {
+            int i = ind[t];
+            mark[i] = 0;
+            if (x[i] != 0.0) ind[++nnz] = i;
+        }
+    }
+    return nnz;
+}
+
+// inv_ftran on the sparse vector x, ind[1..nnz]; returns the length of the
+// result's list, sorted if asked.
+int ftran_list(INV *inv, double x[], int ind[], int nnz, int save, bool sorted) {
+    LUF *luf = inv->luf;
+    nnz = f_solve_p0(inv, 0, x, ind, nnz, false);
+    nnz = h_solve<true>(inv, 0, x, ind, nnz);
+    if (save) {
+        // the spike in increasing row order
+        ovx::hyp_sort(luf->hs, ind, nnz);
+        const double eps_tol = luf->eps_tol;
+        int len = 0;
+        for (int t = 1; t <= nnz; t++) {
+            int i = ind[t];
+            if (fabs(x[i]) >= eps_tol) {
+                len++;
+                inv->spike_ind[len] = i;
+                inv->spike_val[len] = x[i];
+            }
+        }
+        inv->spike_len = len;
+    }
+    return ovx::luf_solve_list(luf, true, 0, x, ind, nnz, sorted);
+}
+
+// inv_btran on the sparse vector x, ind[1..nnz].
+int btran_list(INV *inv, double x[], int ind[], int nnz, bool sorted) {
+    nnz = ovx::luf_solve_list(inv->luf, true, 1, x, ind, nnz, false);
+    nnz = h_solve<true>(inv, 1, x, ind, nnz);
+    return f_solve_p0(inv, 1, x, ind, nnz, sorted);
 }
 
 // Clears both valid flags: the owner has to refactorize.
@@ -111,49 +192,39 @@ int inv_decomp(INV *inv, void *info, LUFCOL col) {
 
 void inv_h_solve(INV *inv, int tr, double x[]) {
     if (!inv->valid) lib_fault("inv_h_solve: the factorization is not valid");
-    const int *h_row = inv->h_row, *h_ptr = inv->h_ptr, *h_len = inv->h_len;
-    const int *sv_ind = inv->luf->sv_ind;
-    const double *sv_val = inv->luf->sv_val;
-    if (tr == 0) {
-        for (int k = 1; k <= inv->h_count; k++) {
-            double s = x[h_row[k]];
-            for (int t = h_ptr[k], end = t + h_len[k]; t < end; t++) s -= sv_val[t] * x[sv_ind[t]];
-            x[h_row[k]] = s;
-        }
-    } else {
-        for (int k = inv->h_count; k >= 1; k--) {
-            double xi = x[h_row[k]];
-            if (xi == 0.0) continue;
-            for (int t = h_ptr[k], end = t + h_len[k]; t < end; t++) x[sv_ind[t]] -= sv_val[t] * xi;
-        }
-    }
+    h_solve<false>(inv, tr, x, nullptr, 0);
 }
 
 void inv_ftran(INV *inv, double x[], int save) {
     if (!inv->valid) lib_fault("inv_ftran: the factorization is not valid");
-    LUF *luf = inv->luf;
-    f_solve_p0(inv, 0, x);
-    inv_h_solve(inv, 0, x);
-    if (save) {
-        const double eps_tol = luf->eps_tol;
-        int len = 0;
-        for (int i = 1; i <= inv->m; i++) {
-            if (x[i] != 0.0 && fabs(x[i]) >= eps_tol) {
-                len++;
-                inv->spike_ind[len] = i;
-                inv->spike_val[len] = x[i];
-            }
-        }
-        inv->spike_len = len;
-    }
-    luf_v_solve(luf, 0, x);
+    int *list = inv->luf->hs->list;
+    ftran_list(inv, x, list, ovx::hyp_gather(inv->m, x, list), save, false);
 }
 
 void inv_btran(INV *inv, double x[]) {
     if (!inv->valid) lib_fault("inv_btran: the factorization is not valid");
-    luf_v_solve(inv->luf, 1, x);
-    inv_h_solve(inv, 1, x);
-    f_solve_p0(inv, 1, x);
+    int *list = inv->luf->hs->list;
+    btran_list(inv, x, list, ovx::hyp_gather(inv->m, x, list), false);
+}
+
+int inv_h_solve_sparse(INV *inv, int tr, double x[], int ind[], int nnz) {
+    if (!inv->valid) lib_fault("inv_h_solve_sparse: the factorization is not valid");
+    ovx::hyp_check_list("inv_h_solve_sparse", inv->m, ind, nnz);
+    nnz = h_solve<true>(inv, tr, x, ind, nnz);
+    ovx::hyp_sort(inv->luf->hs, ind, nnz);
+    return nnz;
+}
+
+int inv_ftran_sparse(INV *inv, double x[], int ind[], int nnz, int save) {
+    if (!inv->valid) lib_fault("inv_ftran_sparse: the factorization is not valid");
+    ovx::hyp_check_list("inv_ftran_sparse", inv->m, ind, nnz);
+    return ftran_list(inv, x, ind, nnz, save, true);
+}
+
+int inv_btran_sparse(INV *inv, double x[], int ind[], int nnz) {
+    if (!inv->valid) lib_fault("inv_btran_sparse: the factorization is not valid");
+    ovx::hyp_check_list("inv_btran_sparse", inv->m, ind, nnz);
+    return btran_list(inv, x, ind, nnz, true);
 }
 
 int inv_update(INV *inv, int j) {

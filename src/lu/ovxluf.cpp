@@ -1,8 +1,9 @@
 // ovxluf -- sparse LU factorization A = F*V with Markowitz and threshold
-// pivoting in one sparse vector area; F and V solves.
+// pivoting in one sparse vector area.
 
 #include "ovxcore.h"
 #include "ovxluf.h"
+#include "ovxhyp.h"
 #include "ovxsva.h"
 
 #include <float.h>
@@ -575,6 +576,7 @@ LUF *luf_create(int n, int sv_size) {
     luf->f_nz = luf->v_nz = 0;
     luf->a_max = luf->v_max = 1.0;
     luf->rank = n;
+    luf->hs = ovx::hyp_create(n);
     return luf;
 }
 
@@ -685,74 +687,6 @@ int luf_decomp(LUF *luf, void *info, LUFCOL col, LUFWA *wa) {
     return ret;
 }
 
-void luf_f_solve(LUF *luf, int tr, double x[]) {
-    if (!luf->valid) lib_fault("luf_f_solve: LU-factorization is not valid");
-    const int n = luf->n;
-    const int *p_row = luf->p_row;
-    const int *sv_ind = luf->sv_ind;
-    const double *sv_val = luf->sv_val;
-    if (tr == 0) {
-        const int *fc_ptr = luf->fc_ptr, *fc_len = luf->fc_len;
-        for (int k = 1; k <= n; k++) {
-            int p = p_row[k];
-            double xp = x[p];
-            if (xp == 0.0) continue;
-            for (int t = fc_ptr[p], end = t + fc_len[p]; t < end; t++)
-                x[sv_ind[t]] -= sv_val[t] * xp;
-        }
-    } else {
-        const int *fr_ptr = luf->fr_ptr, *fr_len = luf->fr_len;
-        for (int k = n; k >= 1; k--) {
-            int p = p_row[k];
-            double xp = x[p];
-            if (xp == 0.0) continue;
-            for (int t = fr_ptr[p], end = t + fr_len[p]; t < end; t++)
-                x[sv_ind[t]] -= sv_val[t] * xp;
-        }
-    }
-}
-
-void luf_v_solve(LUF *luf, int tr, double x[]) {
-    if (!luf->valid) lib_fault("luf_v_solve: LU-factorization is not valid");
-    const int n = luf->n;
-    const int *p_row = luf->p_row, *q_col = luf->q_col;
-    const double *vr_piv = luf->vr_piv;
-    const int *sv_ind = luf->sv_ind;
-    const double *sv_val = luf->sv_val;
-    double *b = luf->scratch;
-    for (int k = 1; k <= n; k++) b[k] = x[k], x[k] = 0.0;
-    if (tr == 0) {
-        const int *vc_ptr = luf->vc_ptr, *vc_len = luf->vc_len;
-        for (int k = n; k >= 1; k--) {
-            int i = p_row[k], j = q_col[k];
-            if (b[i] == 0.0) continue;
-            double xj = x[j] = b[i] / vr_piv[i];
-            for (int t = vc_ptr[j], end = t + vc_len[j]; t < end; t++)
-                b[sv_ind[t]] -= sv_val[t] * xj;
-        }
-    } else {
-        const int *vr_ptr = luf->vr_ptr, *vr_len = luf->vr_len;
-        for (int k = 1; k <= n; k++) {
-            int i = p_row[k], j = q_col[k];
-            if (b[j] == 0.0) continue;
-            double xi = x[i] = b[j] / vr_piv[i];
-            for (int t = vr_ptr[i], end = t + vr_len[i]; t < end; t++)
-                b[sv_ind[t]] -= sv_val[t] * xi;
-        }
-    }
-}
-
-void luf_solve(LUF *luf, int tr, double x[]) {
-    if (!luf->valid) lib_fault("luf_solve: LU-factorization is not valid");
-    if (tr == 0) {
-        luf_f_solve(luf, 0, x);
-        luf_v_solve(luf, 0, x);
-    } else {
-        luf_v_solve(luf, 1, x);
-        luf_f_solve(luf, 1, x);
-    }
-}
-
 void luf_delete(LUF *luf) {
     int **iarr[] = {&luf->fr_ptr, &luf->fr_len,  &luf->fc_ptr, &luf->fc_len, &luf->vr_ptr,
                     &luf->vr_len, &luf->vr_cap,  &luf->vc_ptr, &luf->vc_len, &luf->vc_cap,
@@ -762,5 +696,6 @@ void luf_delete(LUF *luf) {
     lib_ufree(luf->vr_piv);
     lib_ufree(luf->scratch);
     lib_ufree(luf->sv_val);
+    ovx::hyp_delete(luf->hs);
     lib_ufree(luf);
 }

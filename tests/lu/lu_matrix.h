@@ -4,6 +4,9 @@
 #ifndef OVIX_TESTS_LU_MATRIX_H
 #define OVIX_TESTS_LU_MATRIX_H
 
+#include "ovxinv.h"
+#include "ovxluf.h"
+
 #include <math.h>
 
 #include <algorithm>
@@ -139,6 +142,22 @@ inline double rel_diff(const std::vector<double> &x, const std::vector<double> &
         ny = std::max(ny, fabs(y[k]));
     }
     return d / (1.0 + ny);
+}
+
+// A factorization and an inverse whose last factorization failed (the matrix
+// with rows (1, 1) and (2, 2) is singular): neither is valid.
+inline LUF *failed_luf() {
+    LUF *luf = luf_create(2, 0);
+    Matrix a = Matrix::dense(2, {1, 1, 2, 2});
+    luf_decomp(luf, &a, Matrix::col, nullptr);
+    return luf;
+}
+
+inline INV *failed_inv() {
+    INV *inv = inv_create(2, 5);
+    Matrix a = Matrix::dense(2, {1, 1, 2, 2});
+    inv_decomp(inv, &a, Matrix::col);
+    return inv;
 }
 
 } // namespace lutest

@@ -184,18 +184,8 @@ TEST(Inv, ReplacingAColumnByItselfAddsNoFactor) {
     inv_delete(inv);
 }
 
-namespace {
-
-INV *failed_inv() {
-    INV *inv = inv_create(2, 5);
-    Matrix a = Matrix::dense(2, {1, 1, 2, 2});
-    inv_decomp(inv, &a, Matrix::col);
-    return inv;
-}
-
-} // namespace
-
 TEST(InvDeathTest, FaultsOfTheCaller) {
+    using lutest::failed_inv;
     double x[4] = {0, 1, 2, 3};
     EXPECT_FAULT(inv_create(0, 5), "inv_create: m = 0; invalid parameter");
     EXPECT_FAULT(inv_create(3, -1), "inv_create: max_upd = -1; invalid parameter");

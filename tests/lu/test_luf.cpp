@@ -378,16 +378,11 @@ TEST(LufDeathTest, BadParametersAreFatal) {
 }
 
 TEST(LufDeathTest, SolvesRefuseAnInvalidFactorization) {
-    auto failed = [] {
-        LUF *luf = luf_create(2, 0);
-        Matrix a = Matrix::dense(2, {1, 1, 2, 2});
-        luf_decomp(luf, &a, Matrix::col, nullptr);
-        return luf;
-    };
+    using lutest::failed_luf;
     double x[3] = {0, 1, 1};
-    EXPECT_FAULT(luf_solve(failed(), 0, x), "luf_solve: LU-factorization is not valid");
-    EXPECT_FAULT(luf_f_solve(failed(), 1, x), "luf_f_solve: LU-factorization is not valid");
-    EXPECT_FAULT(luf_v_solve(failed(), 0, x), "luf_v_solve: LU-factorization is not valid");
+    EXPECT_FAULT(luf_solve(failed_luf(), 0, x), "luf_solve: LU-factorization is not valid");
+    EXPECT_FAULT(luf_f_solve(failed_luf(), 1, x), "luf_f_solve: LU-factorization is not valid");
+    EXPECT_FAULT(luf_v_solve(failed_luf(), 0, x), "luf_v_solve: LU-factorization is not valid");
 }
 
 TEST(LufDeathTest, EnlargeChecksItsArguments) {

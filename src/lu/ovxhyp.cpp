@@ -1,0 +1,257 @@
+// ovxhyp -- the F and V solves of the LU factorization, over all positions or
+// over the part of the factor that the non-zeros of a sparse right-hand side
+// reach.
+
+#include "ovxhyp.h"
+
+#include <limits.h>
+#include <string.h>
+
+namespace {
+
+// Index of a solve in LUFHS::dens.
+inline int solve_kind(bool v, int tr) {
+    return (v ? 2 : 0) + (tr != 0 ? 1 : 0);
+}
+
+// A triangular factor as a graph.  Position k holds node node_at[k] (pos_of
+// is the inverse); once its value w[node] is final it is spread over the SVA
+// list list_at[k] (ptr, len), whose indices are nodes again.  For V the value
+// is first divided by the pivot of row row_at[k] and becomes x[list_at[k]];
+// for F, w is x itself and list_at[k] is the node.  Positions are solved in
+// increasing (up) or decreasing order.
+struct Tri {
+    const int *node_at, *pos_of, *list_at, *ptr, *len, *row_at;
+    const double *piv; // V: pivots by row; F: null
+    bool up;
+};
+
+Tri tri_of(const LUF *luf, bool v, int tr) {
+    const int *p_row = luf->p_row, *p_pos = luf->p_pos;
+    if (!v) {
+        if (tr == 0) return {p_row, p_pos, p_row, luf->fc_ptr, luf->fc_len, p_row, nullptr, true};
+        return {p_row, p_pos, p_row, luf->fr_ptr, luf->fr_len, p_row, nullptr, false};
+    }
+    if (tr == 0)
+        return {p_row, p_pos, luf->q_col, luf->vc_ptr, luf->vc_len, p_row, luf->vr_piv, false};
+    return {luf->q_col, luf->q_pos, p_row, luf->vr_ptr, luf->vr_len, p_row, luf->vr_piv, true};
+}
+
+// Solves position k; returns the index of the entry of the result it made
+// non-zero, or 0.
+template <bool V>
+inline int visit(const Tri &f, const int *sv_ind, const double *sv_val, int k, double *w,
+                 double *x) {
+    double v = w[f.node_at[k]];
+    if (v == 0.0) return 0;
+    int l = f.list_at[k];
+    if (V) x[l] = v = v / f.piv[f.row_at[k]];
+    for (int t = f.ptr[l], end = t + f.len[l]; t < end; t++) w[sv_ind[t]] -= sv_val[t] * v;
+    return V && v == 0.0 ? 0 : l;
+}
+
+// The solve over all positions.  Returns the number of non-zeros of the
+// result and, if out is not null, lists them in out[1..] in the order solved.
+template <bool V>
+int dense_solve(LUF *luf, const Tri &f, double x[], int out[]) {
+    const int n = luf->n;
+    const int *sv_ind = luf->sv_ind;
+    const double *sv_val = luf->sv_val;
+    double *w = V ? luf->scratch : x;
+    if (V)
+        for (int k = 1; k <= n; k++) w[k] = x[k], x[k] = 0.0;
+    int cnt = 0;
+    auto step = [&](int k) {
+        int l = visit<V>(f, sv_ind, sv_val, k, w, x);
+        if (l != 0) {
+            cnt++;
+            if (out != nullptr) out[cnt] = l;
+        }
+    };
+    if (f.up)
+        for (int k = 1; k <= n; k++) step(k);
+    else
+        for (int k = n; k >= 1; k--) step(k);
+    return cnt;
+}
+
+// The solve over the positions that the non-zeros listed in ind[1..nnz] reach:
+// a search marks them in the bit map, then they are solved in the order of
+// the dense solve, so that every operation is the same.  Returns the number of
+// non-zeros of the result, listed in ind[1..] in the order solved, or -1 (x
+// unchanged) when the search reached more than limit positions.
+template <bool V>
+int sparse_solve(LUF *luf, const Tri &f, double x[], int ind[], int nnz, int limit) {
+    LUFHS *hs = luf->hs;
+    uint64_t *bits = hs->bits;
+    int *stack = hs->stack;
+    const int *sv_ind = luf->sv_ind;
+    const double *sv_val = luf->sv_val;
+    double *w = V ? luf->scratch : x;
+    int lo = INT_MAX, hi = -1, top = 0, reached = 0;
+    auto reach = [&](int node) {
+        int k = f.pos_of[node], wd = k >> 6;
+        uint64_t bit = (uint64_t)1 << (k & 63);
+        if (bits[wd] & bit) return;
+        bits[wd] |= bit;
+        if (wd < lo) lo = wd;
+        if (wd > hi) hi = wd;
+        stack[++top] = node;
+        reached++;
+    };
+    for (int t = 1; t <= nnz; t++)
+        if (x[ind[t]] != 0.0) reach(ind[t]);
+    while (top > 0) {
+        if (reached > limit) {
+            memset(&bits[lo], 0, (size_t)(hi - lo + 1) * sizeof(uint64_t));
+            return -1;
+        }
+        int l = f.list_at[f.pos_of[stack[top--]]];
+        for (int t = f.ptr[l], end = t + f.len[l]; t < end; t++) reach(sv_ind[t]);
+    }
+    if (V) {
+        // w := the right-hand side on the reached positions, x := 0
+        for (int wd = lo; wd <= hi; wd++)
+            for (uint64_t u = bits[wd]; u != 0; u &= u - 1)
+                w[f.node_at[wd * 64 + __builtin_ctzll(u)]] = 0.0;
+        for (int t = 1; t <= nnz; t++) w[ind[t]] = x[ind[t]];
+        for (int t = 1; t <= nnz; t++) x[ind[t]] = 0.0;
+    }
+    int cnt = 0;
+    auto step = [&](int k) {
+        int l = visit<V>(f, sv_ind, sv_val, k, w, x);
+        if (l != 0) ind[++cnt] = l;
+    };
+    if (f.up) {
+        for (int wd = lo; wd <= hi; wd++) {
+            uint64_t u = bits[wd];
+            bits[wd] = 0;
+            for (; u != 0; u &= u - 1) step(wd * 64 + __builtin_ctzll(u));
+        }
+    } else {
+        for (int wd = hi; wd >= lo; wd--) {
+            uint64_t u = bits[wd];
+            bits[wd] = 0;
+            while (u != 0) {
+                int b = 63 - __builtin_clzll(u);
+                u ^= (uint64_t)1 << b;
+                step(wd * 64 + b);
+            }
+        }
+    }
+    return cnt;
+}
+
+} // namespace
+
+namespace ovx {
+
+LUFHS *hyp_create(int n) {
+    LUFHS *hs = static_cast<LUFHS *>(lib_umalloc((int)sizeof(LUFHS)));
+    hs->stack = alloc_array<int>(1 + n);
+    hs->list = alloc_array<int>(1 + n);
+    int words = 1 + n / 64;
+    hs->bits = alloc_array<uint64_t>(words);
+    memset(hs->bits, 0, (size_t)words * sizeof(uint64_t));
+    for (double &d : hs->dens) d = 0.0;
+    return hs;
+}
+
+void hyp_delete(LUFHS *hs) {
+    lib_ufree(hs->stack);
+    lib_ufree(hs->list);
+    lib_ufree(hs->bits);
+    lib_ufree(hs);
+}
+
+void hyp_sort(LUFHS *hs, int ind[], int nnz) {
+    if (nnz <= 1) return;
+    uint64_t *bits = hs->bits;
+    int lo = INT_MAX, hi = -1;
+    for (int t = 1; t <= nnz; t++) {
+        int wd = ind[t] >> 6;
+        bits[wd] |= (uint64_t)1 << (ind[t] & 63);
+        if (wd < lo) lo = wd;
+        if (wd > hi) hi = wd;
+    }
+    int cnt = 0;
+    for (int wd = lo; wd <= hi; wd++) {
+        uint64_t u = bits[wd];
+        bits[wd] = 0;
+        for (; u != 0; u &= u - 1) ind[++cnt] = wd * 64 + __builtin_ctzll(u);
+    }
+}
+
+void hyp_check_list(const char *func, int n, const int ind[], int nnz) {
+    if (!(0 <= nnz && nnz <= n)) lib_fault("%s: nnz = %d; invalid parameter", func, nnz);
+    for (int t = 1; t <= nnz; t++)
+        if (!(1 <= ind[t] && ind[t] <= n))
+            lib_fault("%s: ind[%d] = %d; invalid position", func, t, ind[t]);
+}
+
+int hyp_gather(int n, const double x[], int ind[]) {
+    int cnt = 0;
+    for (int k = 1; k <= n; k++)
+        if (x[k] != 0.0) ind[++cnt] = k;
+    return cnt;
+}
+
+int luf_solve_list(LUF *luf, bool v, int tr, double x[], int ind[], int nnz, bool sorted) {
+    const int n = luf->n;
+    LUFHS *hs = luf->hs;
+    double &est = hs->dens[solve_kind(v, tr)];
+    const Tri f = tri_of(luf, v, tr);
+    const bool listed = ind != nullptr;
+    int cnt = -1;
+    if (est < hyp_out_max) {
+        if (!listed) {
+            ind = hs->list;
+            nnz = hyp_gather(n, x, ind);
+        }
+        if (nnz <= hyp_in_max * n) {
+            int limit = (int)(hyp_reach_max * n);
+            cnt = v ? sparse_solve<true>(luf, f, x, ind, nnz, limit)
+                    : sparse_solve<false>(luf, f, x, ind, nnz, limit);
+        }
+    }
+    if (cnt < 0) {
+        int *out = listed ? ind : nullptr;
+        cnt = v ? dense_solve<true>(luf, f, x, out) : dense_solve<false>(luf, f, x, out);
+    }
+    est += hyp_est_weight * ((double)cnt / n - est);
+    if (listed && sorted) hyp_sort(hs, ind, cnt);
+    return cnt;
+}
+
+} // namespace ovx
+
+void luf_f_solve(LUF *luf, int tr, double x[]) {
+    if (!luf->valid) lib_fault("luf_f_solve: LU-factorization is not valid");
+    ovx::luf_solve_list(luf, false, tr, x, nullptr, 0, false);
+}
+
+void luf_v_solve(LUF *luf, int tr, double x[]) {
+    if (!luf->valid) lib_fault("luf_v_solve: LU-factorization is not valid");
+    ovx::luf_solve_list(luf, true, tr, x, nullptr, 0, false);
+}
+
+void luf_solve(LUF *luf, int tr, double x[]) {
+    if (!luf->valid) lib_fault("luf_solve: LU-factorization is not valid");
+    // the list of the first solve's result serves the second
+    int *list = luf->hs->list;
+    int nnz = ovx::hyp_gather(luf->n, x, list);
+    nnz = ovx::luf_solve_list(luf, tr != 0, tr, x, list, nnz, false);
+    ovx::luf_solve_list(luf, tr == 0, tr, x, list, nnz, false);
+}
+
+int luf_f_solve_sparse(LUF *luf, int tr, double x[], int ind[], int nnz) {
+    if (!luf->valid) lib_fault("luf_f_solve_sparse: LU-factorization is not valid");
+    ovx::hyp_check_list("luf_f_solve_sparse", luf->n, ind, nnz);
+    return ovx::luf_solve_list(luf, false, tr, x, ind, nnz, true);
+}
+
+int luf_v_solve_sparse(LUF *luf, int tr, double x[], int ind[], int nnz) {
+    if (!luf->valid) lib_fault("luf_v_solve_sparse: LU-factorization is not valid");
+    ovx::hyp_check_list("luf_v_solve_sparse", luf->n, ind, nnz);
+    return ovx::luf_solve_list(luf, true, tr, x, ind, nnz, true);
+}

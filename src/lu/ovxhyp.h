@@ -1,0 +1,59 @@
+/* ovxhyp.h -- the work space of the solves with sparse right-hand sides and
+ * what the factorization and the basis inverse share of them (not
+ * installed). */
+
+#ifndef OVXHYP_H
+#define OVXHYP_H
+
+#include "ovxcore.h"
+#include "ovxluf.h"
+
+#include <stdint.h>
+
+/* Work space of the sparse solves of one LUF of order n. */
+struct LUFHS {
+    int *stack;     /* int stack[1+n]: nodes whose lists are still to be searched */
+    int *list;      /* int list[1+n]: the non-zeros of a right-hand side given dense */
+    uint64_t *bits; /* 1 + n/64 words, one bit per position or index 1..n; all 0
+                       between operations */
+    double dens[4]; /* running estimate of the result density of each solve:
+                       F, F', V, V' (see solve_kind) */
+};
+
+namespace ovx {
+
+/* A right-hand side whose non-zeros are at most this share of n is solved by
+ * a search of the reachable part, provided the estimate of the result density
+ * is below the second share; a search that reaches more than the third share
+ * gives up and the solve runs over all positions. */
+constexpr double hyp_in_max = 0.10;
+constexpr double hyp_out_max = 0.10;
+constexpr double hyp_reach_max = 0.20;
+/* weight of the last result in the running density estimate */
+constexpr double hyp_est_weight = 0.10;
+
+LUFHS *hyp_create(int n);
+void hyp_delete(LUFHS *hs);
+
+/* Puts ind[1..nnz] (distinct indices in 1..n) into increasing order, through
+ * the bit map of hs. */
+void hyp_sort(LUFHS *hs, int ind[], int nnz);
+
+/* Faults, in the name of func, on a list ind[1..nnz] that does not fit the
+ * order n: nnz outside 0..n or a position outside 1..n. */
+void hyp_check_list(const char *func, int n, const int ind[], int nnz);
+
+/* Gathers the positions of the non-zeros of x[1..n] into ind[1..] in
+ * increasing order and returns their number. */
+int hyp_gather(int n, const double x[], int ind[]);
+
+/* The solve of luf_f_solve (v = false) or luf_v_solve (v = true) on x[1..n]
+ * whose non-zeros are listed in ind[1..nnz] (repeats and zero entries
+ * allowed).  Returns the number of non-zeros of the result, which ind[1..]
+ * lists, in increasing order if sorted is set; every other entry of x is 0.
+ * With ind null, x is taken as dense and no list is returned. */
+int luf_solve_list(LUF *luf, bool v, int tr, double x[], int ind[], int nnz, bool sorted);
+
+} // namespace ovx
+
+#endif
