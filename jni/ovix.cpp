@@ -851,6 +851,10 @@ int forward(void *info, const char *msg, bool fault) {
             in_hook++;
             env->CallVoidMethod(ctx->solver, mid, text);
             in_hook--;
+            // An exception the hook threw stays pending for the caller of the
+            // native method; JNI wants it looked at after every call into Java,
+            // or the calls the binding makes next are flagged by -Xcheck:jni.
+            env->ExceptionCheck();
             env->DeleteLocalRef(text);
             done = 1;
         } else {

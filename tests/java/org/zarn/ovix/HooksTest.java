@@ -5,12 +5,14 @@ import static org.junit.jupiter.api.Assertions.*;
 import java.io.ByteArrayOutputStream;
 import java.io.File;
 import java.io.InputStream;
+import java.nio.file.Path;
 import java.util.ArrayList;
 import java.util.Collections;
 import java.util.List;
 import java.util.concurrent.TimeUnit;
 import org.junit.jupiter.api.AfterEach;
 import org.junit.jupiter.api.Test;
+import org.junit.jupiter.api.io.TempDir;
 
 /** Library messages and faults routed to Java. */
 class HooksTest {
@@ -74,6 +76,25 @@ class HooksTest {
         scaleOnes();
         assertEquals(2, rec.lines.size());
         older.close();
+    }
+
+    @Test
+    void readerMessagesReachThePrintHook(@TempDir Path dir) {
+        String file = dir.resolve("p.mps").toString();
+        try (OvixSolver s = new OvixSolver()) {
+            s.setIntParm(OvixSolver.LPX_K_MSGLEV, 0);
+            s.addRows(1);
+            s.addCols(1);
+            assertTrue(s.writeMps(file));
+        }
+        rec.enablePrints(false);
+        // the binding goes on to make the object after the reader's last
+        // message (checked by -Xcheck:jni)
+        try (OvixSolver s = OvixSolver.readMps(file)) {
+            assertNotNull(s);
+        }
+        assertTrue(rec.lines.contains("load_mps: reading LP data from `" + file + "'..."),
+                   rec.lines.toString());
     }
 
     /** Calls back into the problem from its print hook. */
