@@ -519,6 +519,12 @@ struct MPL {
     char *mpl_buf;  /* 256 characters: result of the name routines */
     /* nesting depth of the expression now being parsed */
     int depth;
+    /* evaluation: depth of member evaluations in progress, the members being
+     * computed beyond MPL_BUSY_DEPTH (to report a cycle), and whether the
+     * evaluation runs on the translator's own large stack */
+    int busy_depth;
+    AVLTREE *busy;
+    int deep;
 };
 
 /* Deepest nesting of expressions (parentheses, braces, calls, powers); each
@@ -770,7 +776,8 @@ OVX_API void mpl_delete_array(MPL *mpl, ARRAY *array);
  * (mpl_error) ends func, leaves phase 4 and makes the result 1; otherwise
  * 0.  For C++ callers (tests, tools) that use the value routines directly
  * in phases 1-3: the error is carried through func's frames as a C++
- * exception, so func must be compiled with exceptions. */
+ * exception, so func must be compiled with exceptions.  func runs on the translator's
+ * own large stack (mpl_deep_call). */
 OVX_API int mpl_call(MPL *mpl, void (*func)(MPL *mpl, void *info), void *info);
 
 /* ---- data section: reads data statements into the objects' content
@@ -831,6 +838,99 @@ OVX_API void mpl_read_value(MPL *mpl, PARAMETER *par, TUPLE *tuple);
 OVX_API void mpl_plain_format(MPL *mpl, PARAMETER *par, SLICE *slice);
 OVX_API void mpl_tabular_format(MPL *mpl, PARAMETER *par, SLICE *slice, int tr);
 OVX_API void mpl_tabbing_format(MPL *mpl, SYMBOL *altval);
+
+/* ---- domains and evaluation: dummy indices, model objects, expressions ---- */
+
+/* Member evaluations nested deeper than this are recorded, so that a member
+ * defined through itself is reported instead of recursing without bound. */
+#define MPL_BUSY_DEPTH 64
+
+/* Binds a dummy index to a copy of value; the caches of every node that
+ * reads it are dropped when the value changes. */
+OVX_API void mpl_assign_dummy_index(MPL *mpl, DOMAIN_SLOT *slot, const SYMBOL *value);
+/* Binds the slots of a block to the components of its backup tuple. */
+OVX_API void mpl_update_dummy_indices(MPL *mpl, DOMAIN_BLOCK *block);
+/* When tuple belongs to the block's set: binds the block's slots to it, runs
+ * func(mpl, info), restores the previous binding and returns 0; else 1. */
+OVX_API int mpl_enter_domain_block(MPL *mpl, DOMAIN_BLOCK *block, TUPLE *tuple, void *info,
+                                   void (*func)(MPL *mpl, void *info));
+/* Runs func with the domain's free slots bound to tuple: 0 when the tuple
+ * lies in the domain (func was called), 1 when a block's set does not hold
+ * it, 2 when the predicate is false.  A null domain takes the 0-tuple. */
+OVX_API int mpl_eval_within_domain(MPL *mpl, DOMAIN *domain, TUPLE *tuple, void *info,
+                                   void (*func)(MPL *mpl, void *info));
+/* Runs func once for every tuple of the domain in order (once for a null
+ * domain); a non-zero result of func ends the loop. */
+OVX_API void mpl_loop_within_domain(MPL *mpl, DOMAIN *domain, void *info,
+                                    int (*func)(MPL *mpl, void *info));
+/* The error "name[tuple] out of domain". */
+OVX_API OVX_NORETURN void mpl_out_of_domain(MPL *mpl, const char *name, const TUPLE *tuple);
+/* A new tuple of the values now bound to the domain's free slots. */
+OVX_API TUPLE *mpl_get_domain_tuple(MPL *mpl, DOMAIN *domain);
+/* Drops every cache of the domain's expressions and unbinds its slots. */
+OVX_API void mpl_clean_domain(MPL *mpl, DOMAIN *domain);
+
+/* Sets: the member set for tuple (owned by the set's content; copy it to
+ * keep it), computed and checked on first use. */
+OVX_API void mpl_check_elem_set(MPL *mpl, SET *set, const TUPLE *tuple, ELEMSET *refer);
+OVX_API ELEMSET *mpl_take_member_set(MPL *mpl, SET *set, TUPLE *tuple);
+OVX_API ELEMSET *mpl_eval_member_set(MPL *mpl, SET *set, TUPLE *tuple);
+OVX_API void mpl_eval_whole_set(MPL *mpl, SET *set);
+OVX_API void mpl_clean_set(MPL *mpl, SET *set);
+
+/* Parameters: a member's value, computed and checked on first use (a
+ * symbol is a new one, owned by the caller). */
+OVX_API void mpl_check_value_num(MPL *mpl, PARAMETER *par, const TUPLE *tuple, double value);
+OVX_API double mpl_take_member_num(MPL *mpl, PARAMETER *par, TUPLE *tuple);
+OVX_API double mpl_eval_member_num(MPL *mpl, PARAMETER *par, TUPLE *tuple);
+OVX_API void mpl_check_value_sym(MPL *mpl, PARAMETER *par, const TUPLE *tuple, const SYMBOL *value);
+OVX_API SYMBOL *mpl_take_member_sym(MPL *mpl, PARAMETER *par, TUPLE *tuple);
+OVX_API SYMBOL *mpl_eval_member_sym(MPL *mpl, PARAMETER *par, TUPLE *tuple);
+OVX_API void mpl_eval_whole_par(MPL *mpl, PARAMETER *par);
+OVX_API void mpl_clean_parameter(MPL *mpl, PARAMETER *par);
+
+/* Variables: the elemental variable for tuple, made with its bounds on
+ * first use. */
+OVX_API ELEMVAR *mpl_take_member_var(MPL *mpl, VARIABLE *var, TUPLE *tuple);
+OVX_API ELEMVAR *mpl_eval_member_var(MPL *mpl, VARIABLE *var, TUPLE *tuple);
+OVX_API void mpl_eval_whole_var(MPL *mpl, VARIABLE *var);
+OVX_API void mpl_clean_variable(MPL *mpl, VARIABLE *var);
+
+/* Constraints and objectives: the elemental constraint for tuple, its
+ * linear form (variable terms only) and bounds made on first use. */
+OVX_API ELEMCON *mpl_take_member_con(MPL *mpl, CONSTRAINT *con, TUPLE *tuple);
+OVX_API ELEMCON *mpl_eval_member_con(MPL *mpl, CONSTRAINT *con, TUPLE *tuple);
+OVX_API void mpl_eval_whole_con(MPL *mpl, CONSTRAINT *con);
+OVX_API void mpl_clean_constraint(MPL *mpl, CONSTRAINT *con);
+
+/* Expressions, each of the type its name says; every value returned is new
+ * and owned by the caller.  Nodes keep their result until a dummy index
+ * they read changes (volatile nodes never keep it). */
+OVX_API double mpl_eval_numeric(MPL *mpl, CODE *code);
+OVX_API SYMBOL *mpl_eval_symbolic(MPL *mpl, CODE *code);
+OVX_API int mpl_eval_logical(MPL *mpl, CODE *code);
+OVX_API TUPLE *mpl_eval_tuple(MPL *mpl, CODE *code);
+OVX_API ELEMSET *mpl_eval_elemset(MPL *mpl, CODE *code);
+OVX_API FORMULA *mpl_eval_formula(MPL *mpl, CODE *code);
+/* 1 when the first dim(code) components of tuple are a member of the set
+ * that code denotes, decided without building the set where possible. */
+OVX_API int mpl_is_member(MPL *mpl, CODE *code, const TUPLE *tuple);
+/* Drops the caches of code and of everything below it (code may be null). */
+OVX_API void mpl_clean_code(MPL *mpl, CODE *code);
+
+/* Cleans every statement of the model: all members and caches are deleted. */
+OVX_API void mpl_clean_model(MPL *mpl);
+/* Cleaning of check and display statements: domain and expressions. */
+OVX_API void mpl_clean_check(MPL *mpl, CHECK *chk);
+OVX_API void mpl_clean_display(MPL *mpl, DISPLAY *dpy);
+
+/* Runs func(mpl, info) on a large stack of the translator's own, in the
+ * calling thread, so that deep recursion of a model (a parameter defined
+ * through the member before it, 10^5 deep) does not depend on the caller's
+ * stack (a Java thread has 1 MB).  Nested calls run func directly.  An
+ * error reported in func (mpl_error) reaches the caller of mpl_deep_call
+ * as it would without it. */
+OVX_API void mpl_deep_call(MPL *mpl, void (*func)(MPL *mpl, void *info), void *info);
 
 /* ---- the translator ---- */
 

@@ -833,7 +833,7 @@ int mpl_call(MPL *mpl, void (*func)(MPL *mpl, void *info), void *info) {
     mpl->recovery = 1;
     int ret = 0;
     try {
-        func(mpl, info);
+        mpl_deep_call(mpl, func, info);
     } catch (const Abandon &) {
         xassert(mpl->phase == 4);
         ret = 1;

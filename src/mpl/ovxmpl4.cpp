@@ -32,83 +32,7 @@ constexpr ValuePool VALUE_POOLS[] = {
     {&MPL::elemcons, "internal logic error: %d elemental constraint(s) were lost"},
 };
 
-// The kind of content array each declaration gets.
-int content_type(const STATEMENT *stmt) {
-    switch (stmt->type) {
-    case A_SET:
-        return A_ELEMSET;
-    case A_PARAMETER:
-        return stmt->u.par->type == A_SYMBOLIC ? A_SYMBOLIC : A_NUMERIC;
-    case A_VARIABLE:
-        return A_ELEMVAR;
-    case A_CONSTRAINT:
-        return A_ELEMCON;
-    default:
-        return 0;
-    }
-}
-
-ARRAY **content_of(const STATEMENT *stmt) {
-    switch (stmt->type) {
-    case A_SET:
-        return &stmt->u.set->array;
-    case A_PARAMETER:
-        return &stmt->u.par->array;
-    case A_VARIABLE:
-        return &stmt->u.var->array;
-    case A_CONSTRAINT:
-        return &stmt->u.con->array;
-    default:
-        return nullptr;
-    }
-}
-
-// Deletes the content arrays with their members' values and the data read
-// into sets and parameters, so that the value pools are empty again.
-void release_content(MPL *mpl) {
-    for (STATEMENT *stmt = mpl->model; stmt != nullptr; stmt = stmt->next) {
-        ARRAY **array = content_of(stmt);
-        if (array == nullptr || *array == nullptr) continue;
-        for (MEMBER *memb = (*array)->head; memb != nullptr; memb = memb->next) {
-            switch ((*array)->type) {
-            case A_ELEMVAR:
-                dmp_free_atom(mpl->elemvars, memb->value.var);
-                break;
-            case A_ELEMCON:
-                mpl_delete_formula(mpl, memb->value.con->form);
-                dmp_free_atom(mpl->elemcons, memb->value.con);
-                break;
-            default:
-                mpl_delete_value(mpl, (*array)->type, &memb->value);
-                break;
-            }
-        }
-        mpl_delete_array(mpl, *array);
-        *array = nullptr;
-        if (stmt->type == A_SET) stmt->u.set->data = 0;
-        if (stmt->type == A_PARAMETER) {
-            PARAMETER *par = stmt->u.par;
-            par->data = 0;
-            if (par->defval != nullptr) mpl_delete_symbol(mpl, par->defval);
-            par->defval = nullptr;
-        }
-    }
-}
-
 } // namespace
-
-void mpl_alloc_content(MPL *mpl) {
-    for (STATEMENT *stmt = mpl->model; stmt != nullptr; stmt = stmt->next) {
-        ARRAY **array = content_of(stmt);
-        if (array == nullptr) continue;
-        xassert(*array == nullptr);
-        int dim = stmt->type == A_SET         ? stmt->u.set->dim
-                  : stmt->type == A_PARAMETER ? stmt->u.par->dim
-                  : stmt->type == A_VARIABLE  ? stmt->u.var->dim
-                                              : stmt->u.con->dim;
-        *array = mpl_create_array(mpl, content_type(stmt), dim);
-    }
-}
 
 MPL *mpl_initialize(void) {
     MPL *mpl = static_cast<MPL *>(lib_umalloc((int)sizeof(MPL)));
@@ -164,6 +88,9 @@ MPL *mpl_initialize(void) {
     mpl->mod_file = nullptr;
     mpl->mpl_buf = new_text(255 + 1);
     mpl->depth = 0;
+    mpl->busy_depth = 0;
+    mpl->busy = nullptr;
+    mpl->deep = 0;
     return mpl;
 }
 
@@ -236,8 +163,8 @@ int mpl_read_data(MPL *mpl, const char *file) {
 }
 
 void mpl_terminate(MPL *mpl) {
-    if (mpl->phase != 4) release_content(mpl);
     if (mpl->phase != 4) {
+        mpl_clean_model(mpl);
         // every value computed was deleted again: the pools are empty
         for (const ValuePool &v : VALUE_POOLS) {
             int count = (mpl->*v.pool)->count;
@@ -250,6 +177,7 @@ void mpl_terminate(MPL *mpl) {
         for (ARRAY *a = mpl->a_list; a != nullptr; a = a->next)
             if (a->tree != nullptr) avl_delete_tree(a->tree);
     }
+    if (mpl->busy != nullptr) avl_delete_tree(mpl->busy);
     lib_ufree(mpl->image);
     lib_ufree(mpl->b_image);
     lib_ufree(mpl->f_image);

@@ -69,6 +69,27 @@ inline CODE *to_formula(MPL *mpl, CODE *x) {
     return x->type == A_NUMERIC ? mpl_make_unary(mpl, O_TOFORM, x, A_FORMULA, 0) : x;
 }
 
+/* Values deleted when the scope ends, also when an error unwinds it. */
+struct TupleHolder {
+    MPL *mpl;
+    TUPLE *tuple;
+    ~TupleHolder() { mpl_delete_tuple(mpl, tuple); }
+};
+struct FormHolder {
+    MPL *mpl;
+    FORMULA *form;
+    ~FormHolder() { mpl_delete_formula(mpl, form); }
+    FORMULA *release() {
+        FORMULA *f = form;
+        form = nullptr;
+        return f;
+    }
+};
+
+/* A symbol's number; a string converts when it reads as a number (else
+ * the error "cannot convert %s to floating-point number"). */
+double symbol_number(MPL *mpl, const SYMBOL *sym);
+
 /* ASCII character classes of a byte, whatever the process locale. */
 inline bool is_digit(int c) {
     return c >= '0' && c <= '9';
