@@ -1,6 +1,7 @@
-// Translator kernel: reading the model section of a generated model (sets,
+// Translator kernels: reading the model section of a generated model (sets,
 // parameters with domains and conditions, variables, constraints with
-// iterated sums and with long written-out sums, comments).
+// iterated sums and with long written-out sums, comments), and reading a
+// generated data file (a set, a table, a tabbing block).
 //
 // Argument: the size of the model text in kilobytes; bytes per second show
 // whether reading stays linear in the length of the text.
@@ -64,6 +65,63 @@ void BM_ReadModel(benchmark::State &state) {
     state.SetBytesProcessed((int64_t)state.iterations() * (int64_t)text.size());
 }
 BENCHMARK(BM_ReadModel)->Arg(256)->Arg(1024)->Arg(4096)->Unit(benchmark::kMillisecond);
+
+// A data section of about `kb` kilobytes for the model below: a set, a table
+// of n x n entries and a tabbing block that fills a second set and two
+// parameters.
+const char *DATA_MODEL = "set I; param c{I, I}; set K; param a{K}; param b{K};\nend;\n";
+
+std::string generate_data(int kb) {
+    int n = 1;
+    while ((size_t)(n + 1) * (n + 1) * 4 * 2 < (size_t)kb * 1024) n++;
+    std::string text = "set I :=";
+    for (int i = 1; i <= n; i++) text += " i" + std::to_string(i);
+    text += ";\nparam c :";
+    for (int j = 1; j <= n; j++) text += " i" + std::to_string(j);
+    text += " :=\n";
+    for (int i = 1; i <= n; i++) {
+        text += "i" + std::to_string(i);
+        for (int j = 1; j <= n; j++) text += " " + std::to_string((i * 7 + j) % 100);
+        text += "\n";
+    }
+    text += ";\nparam : K : a b :=\n";
+    for (int k = 1; text.size() < (size_t)kb * 1024; k++)
+        text += "k" + std::to_string(k) + " " + std::to_string(k % 1000) + " " +
+                std::to_string(k % 37) + ".5\n";
+    text += ";\nend;\n";
+    return text;
+}
+
+bool write_temp(char *path, const std::string &text) {
+    int fd = mkstemp(path);
+    if (fd < 0) return false;
+    bool ok = write(fd, text.data(), text.size()) == (ssize_t)text.size();
+    close(fd);
+    return ok;
+}
+
+void BM_ReadData(benchmark::State &state) {
+    std::string text = generate_data((int)state.range(0));
+    char mod[] = "/tmp/ovix_bench_mpl_XXXXXX";
+    char dat[] = "/tmp/ovix_bench_dat_XXXXXX";
+    if (!write_temp(mod, DATA_MODEL) || !write_temp(dat, text)) {
+        state.SkipWithError("cannot write the files");
+        return;
+    }
+    lib_set_print_hook(nullptr, quiet);
+    for (auto _ : state) {
+        MPL *mpl = mpl_initialize();
+        int phase = mpl_read_model(mpl, mod, 1);
+        if (phase == 1) phase = mpl_read_data(mpl, dat);
+        mpl_terminate(mpl);
+        if (phase != 2) state.SkipWithError("data not read");
+    }
+    lib_set_print_hook(nullptr, nullptr);
+    unlink(mod);
+    unlink(dat);
+    state.SetBytesProcessed((int64_t)state.iterations() * (int64_t)text.size());
+}
+BENCHMARK(BM_ReadData)->Arg(256)->Arg(1024)->Arg(4096)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
