@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdarg>
 #include <cstring>
+#include <exception>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -35,16 +36,33 @@ int Messages::print_hook(void *info, const char *msg) {
     self->last_ = self->named(msg);
     if (self->observer_) self->observer_(msg);
     bool shown = self->solver_ ? self->level_ > 0 : self->level_ >= 3;
+    // one call per line, so that lines of other threads do not cut into it
     if (shown) {
-        std::fprintf(self->out_, "%s\n", self->last_.c_str());
+        std::fprintf(self->out_, "%s%s\n", self->prefix_.c_str(), self->last_.c_str());
         std::fflush(self->out_);
     }
     return 1;
 }
 
+void Messages::line(int min_level, const std::string &text) const {
+    if (level_ < min_level) return;
+    std::fprintf(out_, "%s%s\n", prefix_.c_str(), text.c_str());
+    std::fflush(out_);
+}
+
 int Messages::fault_hook(void *info, const char *msg) {
     auto *self = static_cast<Messages *>(info);
     std::fflush(self->out_);
+    if (self->recover_) {
+        // Unwinds out of the library; the caller frees what it held.
+        bool reading = !self->reading_.empty();
+        std::string what = reading ? self->reading_ + ": " + self->named(msg) : self->prefix_ + msg;
+        std::fprintf(stderr, "ovix: %s\n", what.c_str());
+        std::fflush(stderr);
+        if (std::uncaught_exceptions() == 0)
+            throw LibraryFault(what, reading ? EXIT_USAGE : EXIT_FAULT);
+        return 1;
+    }
     if (!self->reading_.empty()) {
         // The reader builds the problem through routines that check their
         // arguments: should one of them refuse what the file holds, that is
@@ -82,7 +100,7 @@ Problem read_problem(const std::string &path, const std::string &format, Message
     return lp;
 }
 
-static std::string file_problem(const std::string &path, bool for_writing) {
+std::string file_problem(const std::string &path, bool for_writing) {
     struct stat st;
     if (stat(path.c_str(), &st) == 0) {
         if (S_ISDIR(st.st_mode)) return path + ": is a directory";

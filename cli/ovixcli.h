@@ -12,6 +12,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "ovix.h"
 
@@ -29,6 +30,14 @@ constexpr int EXIT_STOPPED = 3;
 // standard error and exits with EXIT_USAGE.
 struct UsageError : std::runtime_error {
     using std::runtime_error::runtime_error;
+};
+
+// A library fault caught by Messages in recovery mode (a batch's worker):
+// the message, and the exit status it stands for (EXIT_USAGE while a file
+// was being read, else EXIT_FAULT).
+struct LibraryFault : std::runtime_error {
+    LibraryFault(const std::string &what, int exit) : std::runtime_error(what), exit(exit) {}
+    int exit;
 };
 
 // Routes the library's messages while alive.  Messages of the solver (which
@@ -59,6 +68,14 @@ class Messages {
     }
     // Calls f with every line the library prints (null: none).
     void observe(std::function<void(const char *)> f) { observer_ = std::move(f); }
+    // Puts `p` before every line shown (a batch names the file so).
+    void prefix(const std::string &p) { prefix_ = p; }
+    // A fault throws LibraryFault instead of ending the process; the
+    // thread's library environment must then be freed (lib_free_env).
+    void recover(bool on) { recover_ = on; }
+    // Shows a line of the program's own, as the solver's lines are shown
+    // at `min_level` and above.
+    void line(int min_level, const std::string &text) const;
 
   private:
     static int print_hook(void *info, const char *msg);
@@ -69,7 +86,8 @@ class Messages {
     int level_;
     FILE *out_;
     bool solver_ = false;
-    std::string reading_, alias_;
+    bool recover_ = false;
+    std::string reading_, alias_, prefix_;
     std::string last_;
     std::function<void(const char *)> observer_;
 };
@@ -117,6 +135,9 @@ Problem read_problem(const std::string &path, const std::string &format, Message
 // created or overwritten.
 const CLI::Validator &readable_file();
 const CLI::Validator &writable_file();
+// Why `path` cannot be read (or created or overwritten): "PATH: reason", or
+// empty when it can.
+std::string file_problem(const std::string &path, bool for_writing);
 
 // A transform that accepts one of the given words (in any case) and turns it
 // into its number.
@@ -273,6 +294,63 @@ void print_interior_result(LPX *lp, const InteriorOutcome &r, double seconds);
 // The JSON keys of the interior-point solution: method, interior_status,
 // objective, iterations, rows and columns (name, value, dual).
 void add_interior_json(nlohmann::ordered_json &j, LPX *lp, const InteriorOutcome &r);
+
+// ---- ovix solve, on one file or on several (solve.cpp, batch.cpp) ----
+
+struct SolveOptions {
+    std::vector<std::string> files; // as given
+    std::string file;               // the one being solved
+    std::string format;
+    int jobs = 0; // solves at once with several files; 0: one per core
+    int msg_level = 2;
+    int scale = -1; // -1: the library's default
+    bool dual = false;
+    int price = -1;
+    bool presolve = false;
+    bool interior = false;
+    double time_limit = -1.0;
+    int iter_limit = -1;
+    double tol_bnd = 0.0, tol_dj = 0.0, tol_piv = 0.0; // 0: the library's default
+    std::string sol_file, prob_file, mps_file, ranges_file;
+    std::string lp_file, basis_in, basis_out;
+    bool json = false;
+    MpsWriterOptions mps;
+    MipOptions mip;
+    LpWriterOptions lpt;
+};
+
+// What the solve of one file came to.
+struct SolveResult {
+    Verdict verdict;
+    bool objective_known = false;
+    double objective = 0.0; // the integer solution's after branch and bound
+    int iterations = 0;
+    bool mip = false; // branch and bound ran; `nodes` counts its nodes
+    int nodes = 0;
+    double seconds = 0.0;
+    nlohmann::ordered_json json; // the JSON object, with --json
+};
+
+// Reads o.file, solves it and writes the outputs the options ask for; the
+// library's lines go through `msgs`.  With `report` the sizes and the
+// summary (or the JSON object) are printed on standard output as a single
+// `ovix solve` prints them.  Bad input gives a UsageError.
+SolveResult solve_file(const SolveOptions &o, Messages &msgs, bool report);
+
+// Validates an output (or, not for_writing, an input) of ovix solve: a file
+// as readable_file or writable_file check it, or a directory or a pattern
+// with "{}", which a batch turns into one file per problem.
+const CLI::Validator &batch_target(bool for_writing);
+
+// Checks the outputs of a single solve (a directory is not a file).
+void check_single_targets(const SolveOptions &o);
+
+// ovix solve on several files, in o.jobs threads; the exit status is the
+// worst of the files'.
+int run_batch(const SolveOptions &o);
+
+// Adds -j and the file arguments' and outputs' validators of a batch.
+void add_batch_options(CLI::App &cmd, SolveOptions &o);
 
 // The commands.  Each adds its subcommand to `app` and returns the function
 // that runs it once the command line has been parsed.

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cfloat>
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <optional>
@@ -14,25 +15,6 @@
 namespace ovixcli {
 
 namespace {
-
-struct SolveOptions {
-    std::string file, format;
-    int msg_level = 2;
-    int scale = -1; // -1: the library's default
-    bool dual = false;
-    int price = -1;
-    bool presolve = false;
-    bool interior = false;
-    double time_limit = -1.0;
-    int iter_limit = -1;
-    double tol_bnd = 0.0, tol_dj = 0.0, tol_piv = 0.0; // 0: the library's default
-    std::string sol_file, prob_file, mps_file, ranges_file;
-    std::string lp_file, basis_in, basis_out;
-    bool json = false;
-    MpsWriterOptions mps;
-    MipOptions mip;
-    LpWriterOptions lpt;
-};
 
 Verdict verdict_of(LPX *lp, int ret) {
     switch (ret) {
@@ -189,20 +171,25 @@ void print_result(LPX *lp, const Verdict &v, double seconds, const MipRun &mip,
     print_field(stdout, "Time:", "%.3f s", seconds);
 }
 
-int run_solve(const SolveOptions &o) {
-    // With --json, standard output carries the JSON object alone.
-    FILE *text = o.json ? stderr : stdout;
-    Messages msgs(o.msg_level, text);
-    Problem lp = read_problem(o.file, o.format, msgs);
-    LPX *p = lp.get();
-    set_parameters(p, o);
-
-    if (!o.json) print_sizes(p);
-    if (lpx_get_class(p) == LPX_MIP && (o.mip.relax || o.interior) && o.msg_level >= 1) {
-        std::fprintf(text, "Note: %d integer column(s); only the LP relaxation is solved\n",
-                     lpx_get_num_int(p));
-        std::fflush(text);
+// The objective of the solution the verdict is about, when it has one.
+std::optional<double> final_objective(LPX *lp, bool interior, const MipRun &mip) {
+    if (interior) {
+        if (lpx_get_ips_stat(lp) == LPX_T_OPT) return lpx_get_ips_obj(lp);
+    } else if (mip.ran) {
+        int s = lpx_get_mip_stat(lp);
+        if (s == LPX_I_OPT || s == LPX_I_FEAS) return lpx_get_mip_obj(lp);
+    } else if (objective_known(lp)) {
+        return lpx_get_obj_val(lp);
     }
+    return std::nullopt;
+}
+
+SolveResult solve_loaded(LPX *p, const SolveOptions &o, Messages &msgs, bool report) {
+    set_parameters(p, o);
+    if (report && !o.json) print_sizes(p);
+    if (lpx_get_class(p) == LPX_MIP && (o.mip.relax || o.interior))
+        msgs.line(1, "Note: " + std::to_string(lpx_get_num_int(p)) +
+                         " integer column(s); only the LP relaxation is solved");
     if (!o.mps_file.empty()) write_mps(p, o.mps_file, o.mps, msgs);
     if (!o.lp_file.empty()) write_lp(p, o.lp_file, o.lpt, msgs);
     if (!o.basis_in.empty()) read_basis(p, o.basis_in, o.mps, msgs);
@@ -230,39 +217,72 @@ int run_solve(const SolveOptions &o) {
     std::optional<PresolveReport> pre;
     if (o.presolve && !o.interior && ret != LPX_E_FAIL) pre = presolve_report(p);
 
-    int report = 0;
+    int written = 0;
     if (!o.sol_file.empty()) {
         const char *f = o.sol_file.c_str();
-        report = o.interior ? lpx_print_ips(p, f)
-                 : mip.ran  ? lpx_print_mip(p, f)
-                            : lpx_print_sol(p, f);
+        written = o.interior ? lpx_print_ips(p, f)
+                  : mip.ran  ? lpx_print_mip(p, f)
+                             : lpx_print_sol(p, f);
     }
-    if (report != 0) throw UsageError(msgs.last());
+    if (written != 0) throw UsageError(msgs.last());
     if (!o.ranges_file.empty()) write_ranges(p, o.ranges_file, msgs);
+
+    SolveResult r;
+    r.verdict = v;
+    std::optional<double> obj = final_objective(p, o.interior, mip);
+    r.objective_known = obj.has_value();
+    r.objective = obj.value_or(0.0);
+    r.iterations = o.interior ? std::max(ipm.iterations, 0) : lpx_get_int_parm(p, LPX_K_ITCNT);
+    r.mip = mip.ran;
+    r.nodes = mip.nodes;
+    r.seconds = seconds;
     if (o.json) {
-        nlohmann::ordered_json j =
-            result_json(p, o, ret, v, seconds, pre, o.interior ? &ipm : nullptr);
-        if (mip.ran) add_mip_json(j, p, mip);
-        std::printf("%s\n", j.dump(1).c_str());
-    } else if (o.interior) {
+        r.json = result_json(p, o, ret, v, seconds, pre, o.interior ? &ipm : nullptr);
+        if (mip.ran) add_mip_json(r.json, p, mip);
+        if (report) std::printf("%s\n", r.json.dump(1).c_str());
+    } else if (report && o.interior) {
         print_interior_result(p, ipm, seconds);
-    } else {
+    } else if (report) {
         print_result(p, v, seconds, mip, pre);
     }
-    std::fflush(stdout);
-    return v.exit;
+    if (report) std::fflush(stdout);
+    return r;
+}
+
+int run_solve(SolveOptions o) {
+    if (o.files.size() > 1) return run_batch(o);
+    o.file = o.files.front();
+    if (std::string why = file_problem(o.file, false); !why.empty())
+        throw UsageError("FILE: " + why);
+    check_single_targets(o);
+    // With --json, standard output carries the JSON object alone.
+    Messages msgs(o.msg_level, o.json ? stderr : stdout);
+    return solve_file(o, msgs, true).verdict.exit;
 }
 
 } // namespace
+
+SolveResult solve_file(const SolveOptions &o, Messages &msgs, bool report) {
+    Problem lp = read_problem(o.file, o.format, msgs);
+    try {
+        return solve_loaded(lp.get(), o, msgs, report);
+    } catch (const LibraryFault &) {
+        // the library stopped inside the problem object: the caller's
+        // lib_free_env releases it
+        lp.release();
+        throw;
+    }
+}
 
 Runner add_solve_command(CLI::App &app) {
     auto o = std::make_shared<SolveOptions>();
     CLI::App *cmd = app.add_subcommand(
         "solve", "Solve a problem file (MPS or CPLEX LP) by the simplex method, and a "
-                 "problem with integer columns by branch and bound after it");
-    cmd->add_option("FILE", o->file, "Problem file (MPS or CPLEX LP)")
-        ->required()
-        ->check(readable_file());
+                 "problem with integer columns by branch and bound after it; several files "
+                 "are solved in parallel");
+    cmd->add_option("FILE", o->files,
+                    "Problem file (MPS or CPLEX LP); several are solved in parallel")
+        ->required();
     add_format_option(*cmd, o->format, "--format",
                       "Format of FILE: mps (fixed), free-mps or lp (default: see below)");
     cmd->add_option("--msg-level", o->msg_level,
@@ -298,7 +318,7 @@ Runner add_solve_command(CLI::App &app) {
     cmd->add_option("--basis-in", o->basis_in,
                     "Start from the basis in FILE (a basis file; rows and columns named as "
                     "--names says)")
-        ->check(readable_file())
+        ->check(batch_target(false))
         ->group(method);
     cmd->add_option("--time-limit", o->time_limit, "Time limit in seconds (negative: none)")
         ->check(real_in(-DBL_MAX, DBL_MAX))
@@ -318,25 +338,25 @@ Runner add_solve_command(CLI::App &app) {
 
     const std::string outputs = "Outputs";
     cmd->add_option("-o,--output", o->sol_file, "Write the solution report to FILE")
-        ->check(writable_file())
+        ->check(batch_target(true))
         ->group(outputs);
     cmd->add_option("--ranges", o->ranges_file,
                     "Write the sensitivity report (ranges of objective coefficients and bounds "
                     "in which the optimal basis stays optimal) to FILE; with --json also the "
                     "\"ranging\" object")
-        ->check(writable_file())
+        ->check(batch_target(true))
         ->group(outputs);
     cmd->add_option("--print-problem", o->prob_file, "Write the problem report to FILE")
-        ->check(writable_file())
+        ->check(batch_target(true))
         ->group(outputs);
     cmd->add_option("--write-mps", o->mps_file, "Write the problem as an MPS file to FILE")
-        ->check(writable_file())
+        ->check(batch_target(true))
         ->group(outputs);
     cmd->add_option("--write-lp", o->lp_file, "Write the problem as a CPLEX LP file to FILE")
-        ->check(writable_file())
+        ->check(batch_target(true))
         ->group(outputs);
     cmd->add_option("--basis-out", o->basis_out, "Write the final basis as a basis file to FILE")
-        ->check(writable_file())
+        ->check(batch_target(true))
         ->group(outputs);
     cmd->add_flag("--json", o->json,
                   "Print one JSON object (status, objective, iterations, time, every row and "
@@ -345,6 +365,7 @@ Runner add_solve_command(CLI::App &app) {
     o->mip.add_to(*cmd);
     o->mps.add_to(*cmd);
     o->lpt.add_to(*cmd);
+    add_batch_options(*cmd, *o);
     return [o] { return run_solve(*o); };
 }
 
