@@ -20,6 +20,7 @@ extern "C" {
 
 /* The working record of one run of a simplex driver.  Every array has an
  * element 0 that is never read. */
+typedef struct SPXPRC SPXPRC;
 typedef struct SPX SPX;
 struct SPX {
     LPX *lp;         /* the problem being solved */
@@ -44,11 +45,30 @@ struct SPX {
     /* kept by the primal weight update so that it may visit only the
      * non-zeros of the pivot row: 1 + the number of non-basic positions,
      * other than gvec_last, whose weight a zero element would change (0: not
-     * known); gvec_last, the position whose status the last update could not
-     * know yet; gvec_stamp, the iteration count these two hold for */
+     * known), listed in gvec_rind[1..gvec_risky-1] (gvec_rtmp: room for the
+     * next list; without these two arrays every update visits all
+     * positions); gvec_last, the position whose status the last update could
+     * not know yet; gvec_stamp, the iteration count these hold for */
     int gvec_risky;
     int gvec_last;
     int gvec_stamp;
+    int *gvec_rind;
+    int *gvec_rtmp;
+    /* the non-zero positions of aq, rho and ap (aq_ind[1..aq_nnz], ...),
+     * which the drivers keep so that the updates and the ratio tests visit
+     * only those; a null list or a negative count means not known, and the
+     * routines then scan the whole vector.  ap_mark[1..n] holds scratch
+     * flags, all zero between calls */
+    int *aq_ind;
+    int aq_nnz;
+    int *rho_ind;
+    int rho_nnz;
+    int *ap_ind;
+    int ap_nnz;
+    int *ap_mark;
+    /* the scores of the primal pricing kept in a tournament tree, so that
+     * pricing needs no scan of every non-basic position; null: full scan */
+    SPXPRC *prc;
 };
 
 /* ---- engine core ---- */

@@ -8,6 +8,7 @@
 #include "presolve/ovxlppi.h"
 
 #include <math.h>
+#include <stdlib.h>
 #include <string.h>
 
 namespace {
@@ -65,10 +66,25 @@ class Run {
         spx.rho = take<double>(1 + m);
         spx.ap = take<double>(1 + n);
         spx.aq = take<double>(1 + m);
-        if (meth == 'P') spx.gvec = take<double>(1 + n);
+        if (meth == 'P') {
+            spx.gvec = take<double>(1 + n);
+            spx.gvec_rind = take<int>(1 + n);
+            spx.gvec_rtmp = take<int>(1 + n);
+        }
         if (meth == 'D') spx.dvec = take<double>(1 + m);
         if (lp->price) spx.refsp = take<int>(1 + m + n);
         spx.work = take<double>(1 + m + n);
+        spx.aq_ind = take<int>(1 + m);
+        spx.rho_ind = take<int>(1 + m);
+        spx.ap_ind = take<int>(1 + n);
+        spx.ap_mark = take<int>(1 + n);
+        memset(spx.ap_mark, 0, (1 + n) * sizeof(int));
+        spx.aq_nnz = spx.rho_nnz = spx.ap_nnz = -1;
+        // OVIX_PRICE_CHECK=1 compares every choice of the primal pricing
+        // with a scan of all non-basic positions (a debugging aid)
+        const char *check = getenv("OVIX_PRICE_CHECK");
+        if (meth == 'P')
+            spx.prc = ovx::spx_prc_create(n, check != nullptr && strcmp(check, "1") == 0);
     }
     ~Run() {
         release(spx.rho);
@@ -82,6 +98,13 @@ class Run {
         release(spx.orig_lb);
         release(spx.orig_ub);
         release(spx.orig_coef);
+        release(spx.aq_ind);
+        release(spx.rho_ind);
+        release(spx.ap_ind);
+        release(spx.ap_mark);
+        release(spx.gvec_rind);
+        release(spx.gvec_rtmp);
+        if (spx.prc != nullptr) ovx::spx_prc_delete(spx.prc);
     }
     Run(const Run &) = delete;
     Run &operator=(const Run &) = delete;
@@ -108,6 +131,7 @@ void start_pass(SPX *spx) {
         spx_reset_refsp(spx);
     } else if (spx->meth == 'P') {
         for (int j = 1; j <= lp->n; j++) spx->gvec[j] = 1.0;
+        ovx::spx_prc_invalidate(spx);
     } else {
         for (int i = 1; i <= lp->m; i++) spx->dvec[i] = 1.0;
     }
@@ -158,6 +182,8 @@ void not_implemented() {
 template <typename Show, typename Reached, typename Leaving>
 int primal_pass(SPX *spx, Clock &clock, bool phase2, Show show, Reached reached, Leaving leaving) {
     LPX *lp = spx->lp;
+    // the reduced costs, the weights or the statuses may have changed anywhere
+    ovx::spx_prc_invalidate(spx);
     for (;;) {
         clock.tick();
         if (clock.due_top()) show();
@@ -167,7 +193,7 @@ int primal_pass(SPX *spx, Clock &clock, bool phase2, Show show, Reached reached,
         if (spx_prim_chuzc(spx, lp->tol_dj) && spx_check_bbar(lp, lp->tol_bnd) != 0.0)
             return LPX_E_UNSTABLE;
         if (spx->q == 0) return phase2 ? LPX_E_OK : LPX_E_NOSOLN;
-        spx_eval_col(lp, spx->q, spx->aq, 1);
+        ovx::spx_eval_aq(spx, spx->q);
         if (spx_prim_chuzr(spx, lp->relax * lp->tol_bnd) != 0) not_implemented();
         if (spx->p == 0) {
             if (!phase2) xassert(spx->p != 0);
@@ -176,8 +202,8 @@ int primal_pass(SPX *spx, Clock &clock, bool phase2, Show show, Reached reached,
         }
         spx_update_bbar(spx, nullptr);
         if (spx->p > 0) {
-            spx_eval_rho(lp, spx->p, spx->rho);
-            spx_eval_row(lp, spx->rho, spx->ap);
+            ovx::spx_eval_rho_nz(spx, spx->p);
+            ovx::spx_eval_ap(spx);
             spx_update_pi(spx);
             spx_update_cbar(spx, 0);
             if (lp->price) spx_update_gvec(spx);
@@ -186,6 +212,7 @@ int primal_pass(SPX *spx, Clock &clock, bool phase2, Show show, Reached reached,
         if (spx_change_basis(spx) == 0) continue;
         if (spx_invert(lp) != 0) return LPX_E_SINGULAR;
         eval_solution(lp);
+        ovx::spx_prc_invalidate(spx);
         if (spx_check_bbar(lp, lp->tol_bnd) != 0.0) return LPX_E_UNSTABLE;
     }
 }
@@ -546,8 +573,8 @@ int lpx_prim_art(LPX *lp) {
             spx->p = lp->posx[m + n];
             xassert(1 <= spx->p && spx->p <= m);
             spx->p_tag = LPX_NL;
-            spx_eval_rho(lp, spx->p, spx->rho);
-            spx_eval_row(lp, spx->rho, spx->ap);
+            ovx::spx_eval_rho_nz(spx, spx->p);
+            ovx::spx_eval_ap(spx);
             spx->q = 0;
             double big = 0.0;
             for (int j = 1; j <= n; j++) {
@@ -557,7 +584,7 @@ int lpx_prim_art(LPX *lp) {
                 }
             }
             xassert(spx->q != 0);
-            spx_eval_col(lp, spx->q, spx->aq, 1);
+            ovx::spx_eval_aq(spx, spx->q);
             spx_change_basis(spx); // the refactorization below follows anyway
             xassert(lp->tagx[m + n] == LPX_NL);
         }
@@ -612,14 +639,14 @@ int lpx_dual_opt(LPX *lp) {
                 ret = LPX_E_OK;
                 break;
             }
-            spx_eval_rho(lp, spx->p, spx->rho);
-            spx_eval_row(lp, spx->rho, spx->ap);
+            ovx::spx_eval_rho_nz(spx, spx->p);
+            ovx::spx_eval_ap(spx);
             if (spx_dual_chuzc(spx, lp->relax * lp->tol_dj) != 0) not_implemented();
             if (spx->q == 0) {
                 ret = LPX_E_NOSOLN;
                 break;
             }
-            spx_eval_col(lp, spx->q, spx->aq, 1);
+            ovx::spx_eval_aq(spx, spx->q);
             spx_update_bbar(spx, &objval);
             spx_update_pi(spx);
             spx_update_cbar(spx, 0);

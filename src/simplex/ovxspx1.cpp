@@ -178,7 +178,11 @@ double spx_eval_obj(LPX *lp) {
     return ovx::spx_obj_with(lp, lp->coef);
 }
 
-void spx_eval_col(LPX *lp, int j, double col[], int save) {
+namespace {
+
+// col := -inv(B)*N_j; with ind given, its non-zeros go to ind[1..] and the
+// result is their count.
+int eval_col(LPX *lp, int j, double col[], int save, int ind[]) {
     int m = lp->m, n = lp->n;
     check_basis(lp);
     xassert(1 <= j && j <= n);
@@ -192,44 +196,139 @@ void spx_eval_col(LPX *lp, int j, double col[], int save) {
         for (int t = beg; t < end; t++) col[A->ndx[t]] = -A->val[t];
     }
     spx_ftran(lp, col, save);
-    for (int i = 1; i <= m; i++) col[i] = -col[i];
+    int nnz = 0;
+    for (int i = 1; i <= m; i++) {
+        col[i] = -col[i];
+        if (ind != nullptr && col[i] != 0.0) ind[++nnz] = i;
+    }
+    return nnz;
 }
 
-void spx_eval_rho(LPX *lp, int i, double rho[]) {
+// rho := row i of inv(B); with ind given, as eval_col.
+int eval_rho(LPX *lp, int i, double rho[], int ind[]) {
     int m = lp->m;
     check_basis(lp);
     xassert(1 <= i && i <= m);
     for (int t = 1; t <= m; t++) rho[t] = 0.0;
     rho[i] = 1.0;
     spx_btran(lp, rho);
+    int nnz = 0;
+    if (ind != nullptr)
+        for (int t = 1; t <= m; t++)
+            if (rho[t] != 0.0) ind[++nnz] = t;
+    return nnz;
 }
 
-void spx_eval_row(LPX *lp, double rho[], double row[]) {
-    int m = lp->m, n = lp->n;
-    check_basis(lp);
+// row := -N'*rho by the rows of A: the terms of every non-zero rho[i] in
+// turn, over the list rind[1..rnnz] when it is known, else over i = 1..m.
+// With ind given, the positions reached go to ind[1..] (mark[1..n] all
+// zero on entry and on exit) and the result is their count.
+int eval_row_by_rows(LPX *lp, const double rho[], const int rind[], int rnnz, double row[],
+                     int ind[], int mark[]) {
+    int m = lp->m;
     const int *posx = lp->posx;
     const SPM *A = lp->A;
-    for (int j = 1; j <= n; j++) row[j] = 0.0;
-    for (int i = 1; i <= m; i++) {
+    int nnz = 0;
+    auto reach = [&](int j) {
+        if (ind != nullptr && !mark[j]) {
+            mark[j] = 1;
+            ind[++nnz] = j;
+        }
+    };
+    ovx::for_nz(rho, rind, rnnz, m, [&](int i) {
         double r = rho[i];
-        if (r == 0.0) continue;
         int j = posx[i] - m;
-        if (j > 0) row[j] -= r;
+        if (j > 0) {
+            reach(j);
+            row[j] -= r;
+        }
         // the terms of basic columns go to a scratch cell in place of a
         // branch: which columns are basic follows no pattern
         double sink = 0.0;
         int beg = A->ptr[i], end = beg + A->len[i];
         for (int t = beg; t < end; t++) {
             j = posx[m + A->ndx[t]] - m;
+            if (ind != nullptr && j > 0) reach(j);
             uintptr_t keep = -static_cast<uintptr_t>(j > 0);
             auto *dst = reinterpret_cast<double *>((reinterpret_cast<uintptr_t>(row + j) & keep) |
                                                    (reinterpret_cast<uintptr_t>(&sink) & ~keep));
             *dst += r * A->val[t];
         }
+    });
+    for (int t = 1; t <= nnz; t++) mark[ind[t]] = 0;
+    return nnz;
+}
+
+// row := -N'*rho by the non-basic columns: one product with rho each; the
+// positions of the non-zeros go to ind[1..] in increasing order.
+int eval_row_by_cols(LPX *lp, const double rho[], double row[], int ind[]) {
+    int m = lp->m, n = lp->n;
+    const int *indx = lp->indx;
+    const SPM *A = lp->A;
+    int nnz = 0;
+    for (int j = 1; j <= n; j++) {
+        int k = indx[m + j];
+        double d;
+        if (k <= m) {
+            d = -rho[k];
+        } else {
+            d = 0.0;
+            int beg = A->ptr[k], end = beg + A->len[k];
+            for (int t = beg; t < end; t++) d += rho[A->ndx[t]] * A->val[t];
+        }
+        row[j] = d;
+        if (d != 0.0) ind[++nnz] = j;
     }
+    return nnz;
+}
+
+// Above this share of non-zeros in rho the row goes by columns.
+constexpr double ROW_BY_COLS = 0.3;
+
+} // namespace
+
+void spx_eval_col(LPX *lp, int j, double col[], int save) {
+    eval_col(lp, j, col, save, nullptr);
+}
+
+void spx_eval_rho(LPX *lp, int i, double rho[]) {
+    eval_rho(lp, i, rho, nullptr);
+}
+
+void spx_eval_row(LPX *lp, double rho[], double row[]) {
+    check_basis(lp);
+    for (int j = 1; j <= lp->n; j++) row[j] = 0.0;
+    eval_row_by_rows(lp, rho, nullptr, -1, row, nullptr, nullptr);
 }
 
 namespace ovx {
+
+void spx_eval_aq(SPX *spx, int q) {
+    spx->aq_nnz = eval_col(spx->lp, q, spx->aq, 1, spx->aq_ind);
+}
+
+void spx_eval_rho_nz(SPX *spx, int p) {
+    spx->rho_nnz = eval_rho(spx->lp, p, spx->rho, spx->rho_ind);
+}
+
+void spx_eval_ap(SPX *spx) {
+    LPX *lp = spx->lp;
+    int n = lp->n;
+    check_basis(lp);
+    double *ap = spx->ap;
+    if (spx->rho_nnz > ROW_BY_COLS * lp->m) {
+        spx->ap_nnz = eval_row_by_cols(lp, spx->rho, ap, spx->ap_ind);
+        return;
+    }
+    // ap is zero outside the list of the last row
+    if (spx->ap_nnz >= 0) {
+        for (int t = 1; t <= spx->ap_nnz; t++) ap[spx->ap_ind[t]] = 0.0;
+    } else {
+        for (int j = 1; j <= n; j++) ap[j] = 0.0;
+    }
+    spx->ap_nnz =
+        eval_row_by_rows(lp, spx->rho, spx->rho_ind, spx->rho_nnz, ap, spx->ap_ind, spx->ap_mark);
+}
 
 // Sum of the infeasibilities of the basic values against the bounds given
 // (the problem's own or a saved copy), each above the relative tolerance tol.

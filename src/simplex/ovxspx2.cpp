@@ -6,6 +6,7 @@
 
 #include <float.h>
 #include <math.h>
+#include <string.h>
 
 namespace {
 
@@ -17,44 +18,51 @@ inline double dir_sign(const LPX *lp) {
 // units in the last place of the first pass's step count as ties.
 constexpr double TIE_SLACK = 1.0 + 3.0 * DBL_EPSILON;
 
-// eps = tol_piv * (1 + largest |x[t]|, t = 1..len).
-double pivot_eps(const LPX *lp, const double x[], int len) {
+// eps = tol_piv * (1 + largest |x[i]|) over the non-zeros of x (the list
+// ind[1..nnz] when known, else i = 1..len).
+double pivot_eps(const LPX *lp, const double x[], const int ind[], int nnz, int len) {
     double big = 0.0;
-    for (int t = 1; t <= len; t++) {
-        double a = fabs(x[t]);
+    ovx::for_nz(x, ind, nnz, len, [&](int i) {
+        double a = fabs(x[i]);
         if (big < a) big = a;
-    }
+    });
     return lp->tol_piv * (1.0 + big);
 }
 
-// The best-scored eligible non-basic variable by the rule d^2 / gamma[j].
+// Score d^2 / gamma[j] of non-basic position j in the primal pricing, 0 when
+// the variable is not eligible (s: the direction sign).
+inline double price_score(const LPX *lp, const double gvec[], double tol, double s, int j) {
+    double d = s * lp->cbar[j];
+    if (d == 0.0) return 0.0;
+    switch (lp->tagx[lp->indx[lp->m + j]]) {
+    case LPX_NL:
+        if (d > -tol) return 0.0;
+        break;
+    case LPX_NU:
+        if (d < +tol) return 0.0;
+        break;
+    case LPX_NF:
+        if (-tol < d && d < +tol) return 0.0;
+        break;
+    case LPX_NS:
+        return 0.0;
+    default:
+        lib_insist("tagx != tagx", OVX_FILE, __LINE__);
+    }
+    double score = d * d;
+    if (gvec != nullptr) score /= gvec[j];
+    // a score that is not positive (or not a number) never wins
+    return score > 0.0 ? score : 0.0;
+}
+
+// The best-scored eligible non-basic variable by the rule d^2 / gamma[j]:
+// the largest score, the lowest position among equal ones.
 int price_scan(const LPX *lp, const double gvec[], double tol) {
-    int m = lp->m, n = lp->n;
     const double s = dir_sign(lp);
-    const double *cbar = lp->cbar;
-    const int *indx = lp->indx, *tagx = lp->tagx;
     int q = 0;
     double best = 0.0;
-    for (int j = 1; j <= n; j++) {
-        double d = s * cbar[j];
-        if (d == 0.0) continue;
-        switch (tagx[indx[m + j]]) {
-        case LPX_NL:
-            if (d > -tol) continue;
-            break;
-        case LPX_NU:
-            if (d < +tol) continue;
-            break;
-        case LPX_NF:
-            if (-tol < d && d < +tol) continue;
-            break;
-        case LPX_NS:
-            continue;
-        default:
-            lib_insist("tagx != tagx", OVX_FILE, __LINE__);
-        }
-        double score = d * d;
-        if (gvec != nullptr) score /= gvec[j];
+    for (int j = 1; j <= lp->n; j++) {
+        double score = price_score(lp, gvec, tol, s, j);
         if (score > best) {
             best = score;
             q = j;
@@ -65,14 +73,141 @@ int price_scan(const LPX *lp, const double gvec[], double tol) {
 
 } // namespace
 
+// The scores of the non-basic positions in a tournament tree: leaf j (at
+// win[size + j - 1]) holds j when its score is positive, else 0, and every
+// inner node the better of its two children's winners (the larger score, the
+// lower position on a tie), so the root holds what price_scan would choose.
+// Positions whose score may have changed wait in a list until the next
+// choice.
+struct SPXPRC {
+    int n, size;
+    double tol;    // the tolerance the scores were computed with
+    bool valid;    // false: every score is computed afresh at the next choice
+    bool check;    // compare every choice with the full scan
+    double *score; // score[1..n]
+    int *win;      // win[1..2*size-1]
+    int *dirty;    // dirty[1..ndirty]: positions to rescore
+    int ndirty;
+    unsigned char *flag; // flag[j]: j is in the list
+    int ntouch;          // changes since the last choice, listed or not
+};
+
+namespace ovx {
+
+SPXPRC *spx_prc_create(int n, bool check) {
+    auto *prc = alloc_array<SPXPRC>(1);
+    memset(prc, 0, sizeof *prc);
+    prc->n = n;
+    prc->size = 1;
+    while (prc->size < n) prc->size *= 2;
+    prc->valid = false;
+    prc->check = check;
+    prc->score = alloc_array<double>(1 + n);
+    prc->win = alloc_array<int>(2 * prc->size);
+    prc->dirty = alloc_array<int>(1 + n);
+    prc->ndirty = 0;
+    prc->flag = alloc_array<unsigned char>(1 + n);
+    memset(prc->flag, 0, 1 + n);
+    return prc;
+}
+
+void spx_prc_delete(SPXPRC *prc) {
+    lib_ufree(prc->score);
+    lib_ufree(prc->win);
+    lib_ufree(prc->dirty);
+    lib_ufree(prc->flag);
+    lib_ufree(prc);
+}
+
+void spx_prc_invalidate(SPX *spx) {
+    if (spx->prc != nullptr) spx->prc->valid = false;
+}
+
+void spx_prc_touch(SPX *spx, int j) {
+    SPXPRC *prc = spx->prc;
+    if (prc == nullptr) return;
+    prc->ntouch++;
+    if (!prc->valid || prc->flag[j]) return;
+    // many changes: computing every score afresh costs less
+    if (prc->ndirty >= prc->n / 8) {
+        prc->valid = false;
+        return;
+    }
+    prc->flag[j] = 1;
+    prc->dirty[++prc->ndirty] = j;
+}
+
+} // namespace ovx
+
+namespace {
+
+inline int better(const SPXPRC *prc, int a, int b) {
+    if (a == 0) return b;
+    if (b == 0) return a;
+    return prc->score[a] >= prc->score[b] ? a : b; // a < b: a wins ties
+}
+
+// The choice of the pricing tree, brought up to date first.
+int price_tree(SPX *spx, double tol) {
+    LPX *lp = spx->lp;
+    SPXPRC *prc = spx->prc;
+    int n = lp->n, size = prc->size;
+    xassert(n <= prc->n);
+    double s = dir_sign(lp);
+    int *win = prc->win;
+    // after an iteration that changed many scores, scanning them costs less
+    // than building the tree for the next iteration's few changes
+    bool many = prc->ntouch >= n / 8;
+    prc->ntouch = 0;
+    if (!prc->valid && many) {
+        for (int t = 1; t <= prc->ndirty; t++) prc->flag[prc->dirty[t]] = 0;
+        prc->ndirty = 0;
+        return price_scan(lp, spx->gvec, tol);
+    }
+    if (!prc->valid || prc->tol != tol) {
+        for (int t = 1; t <= prc->ndirty; t++) prc->flag[prc->dirty[t]] = 0;
+        prc->ndirty = 0;
+        for (int j = 1; j <= n; j++) {
+            prc->score[j] = price_score(lp, spx->gvec, tol, s, j);
+            win[size + j - 1] = prc->score[j] > 0.0 ? j : 0;
+        }
+        for (int j = n + 1; j <= size; j++) win[size + j - 1] = 0;
+        for (int v = size - 1; v >= 1; v--) win[v] = better(prc, win[2 * v], win[2 * v + 1]);
+        prc->tol = tol;
+        prc->valid = true;
+    } else {
+        for (int t = 1; t <= prc->ndirty; t++) {
+            int j = prc->dirty[t];
+            prc->flag[j] = 0;
+            if (j > n) continue;
+            prc->score[j] = price_score(lp, spx->gvec, tol, s, j);
+            int v = size + j - 1;
+            win[v] = prc->score[j] > 0.0 ? j : 0;
+            for (v /= 2; v >= 1; v /= 2) win[v] = better(prc, win[2 * v], win[2 * v + 1]);
+        }
+        prc->ndirty = 0;
+    }
+    int q = win[1];
+    if (prc->check) xassert(q == price_scan(lp, spx->gvec, tol));
+    return q;
+}
+
+int choose(SPX *spx, double tol) {
+    if (spx->prc != nullptr) return price_tree(spx, tol);
+    return price_scan(spx->lp, spx->gvec, tol);
+}
+
+} // namespace
+
 int spx_prim_chuzc(SPX *spx, double tol) {
     LPX *lp = spx->lp;
-    int q = price_scan(lp, spx->gvec, tol);
+    int q = choose(spx, tol);
     if (q != 0) {
         int k = lp->indx[lp->m + q];
         double d = ovx::spx_reduced_cost(lp, k, lp->coef[k]);
         if (fabs(lp->cbar[q] - d) / (1.0 + fabs(d)) <= 0.1 * tol) {
             lp->cbar[q] = d;
+            ovx::spx_prc_touch(spx, q);
             spx->q = q;
             return 0;
         }
@@ -81,7 +216,8 @@ int spx_prim_chuzc(SPX *spx, double tol) {
     spx_eval_bbar(lp);
     spx_eval_pi(lp);
     spx_eval_cbar(lp);
-    spx->q = price_scan(lp, spx->gvec, tol);
+    ovx::spx_prc_invalidate(spx);
+    spx->q = choose(spx, tol);
     return 1;
 }
 
@@ -141,7 +277,9 @@ int spx_prim_chuzr(SPX *spx, double tol) {
     // the test is written for an increase of the entering variable: for a
     // decrease the column is read negated
     double sgn = dir_sign(lp) * lp->cbar[q] > 0.0 ? -1.0 : +1.0;
-    double eps = pivot_eps(lp, aq, m);
+    const int *aq_ind = spx->aq_ind;
+    int aq_nnz = spx->aq_nnz;
+    double eps = pivot_eps(lp, aq, aq_ind, aq_nnz, m);
     int p, p_tag = 0;
     double teta, big;
     bool flip = lp->typx[k] == LPX_DB;
@@ -154,19 +292,20 @@ int spx_prim_chuzr(SPX *spx, double tol) {
         teta = DBL_MAX;
         big = 0.0;
     }
-    // first pass: bounds relaxed by tol
-    for (int i = 1; i <= m; i++) {
-        if (aq[i] == 0.0) continue;
+    // first pass: bounds relaxed by tol; the rows may come in any order, so
+    // of two equal candidates the lower row wins, as in a scan by rows
+    ovx::for_nz(aq, aq_ind, aq_nnz, m, [&](int i) {
         double alpha = sgn * aq[i];
         Block blk = prim_block(lp, indx[i], bbar[i], alpha, eps, tol);
-        if (blk.tag == 0) continue;
-        if (blk.t < teta || (blk.t == teta && fabs(alpha) > big)) {
+        if (blk.tag == 0) return;
+        double a = fabs(alpha);
+        if (blk.t < teta || (blk.t == teta && (a > big || (a == big && i < p)))) {
             p = i;
             p_tag = blk.tag;
             teta = blk.t;
-            big = fabs(alpha);
+            big = a;
         }
-    }
+    });
     // second pass: among the rows that block within the relaxed step at exact
     // bounds, the one with the largest pivot
     if (tol != 0.0 && p != 0) {
@@ -177,17 +316,17 @@ int spx_prim_chuzr(SPX *spx, double tol) {
         } else {
             p = 0;
             big = 0.0;
-            for (int i = 1; i <= m; i++) {
-                if (aq[i] == 0.0) continue;
+            ovx::for_nz(aq, aq_ind, aq_nnz, m, [&](int i) {
                 double alpha = sgn * aq[i];
                 Block blk = prim_block(lp, indx[i], bbar[i], alpha, eps, 0.0);
-                if (blk.tag == 0 || blk.t > tmax) continue;
-                if (fabs(alpha) > big) {
+                if (blk.tag == 0 || blk.t > tmax) return;
+                double a = fabs(alpha);
+                if (a > big || (a == big && i < p)) {
                     p = i;
                     p_tag = blk.tag;
-                    big = fabs(alpha);
+                    big = a;
                 }
-            }
+            });
             xassert(1 <= p && p <= m);
         }
     }
@@ -275,34 +414,37 @@ int spx_dual_chuzc(SPX *spx, double tol) {
     double s = dir_sign(lp);
     // for a leaving variable that goes to its upper bound the row is read negated
     double sgn = p_tag == LPX_NU ? -1.0 : +1.0;
-    double eps = pivot_eps(lp, ap, n);
+    const int *ap_ind = spx->ap_ind;
+    int ap_nnz = spx->ap_nnz;
+    double eps = pivot_eps(lp, ap, ap_ind, ap_nnz, n);
     int q = 0;
     double teta = DBL_MAX, big = 0.0, t;
-    // first pass: reduced costs relaxed by tol
-    for (int j = 1; j <= n; j++) {
-        if (ap[j] == 0.0) continue;
+    // first pass: reduced costs relaxed by tol; of two equal candidates the
+    // lower position wins, whatever the order of the list
+    ovx::for_nz(ap, ap_ind, ap_nnz, n, [&](int j) {
         double alpha = sgn * ap[j];
-        if (!dual_block(tagx[indx[m + j]], s * cbar[j], alpha, eps, tol, t)) continue;
-        if (t < teta || (t == teta && fabs(alpha) > big)) {
+        if (!dual_block(tagx[indx[m + j]], s * cbar[j], alpha, eps, tol, t)) return;
+        double a = fabs(alpha);
+        if (t < teta || (t == teta && (a > big || (a == big && j < q)))) {
             q = j;
             teta = t;
-            big = fabs(alpha);
+            big = a;
         }
-    }
+    });
     // second pass: the largest pivot among the steps within the relaxed one
     if (tol != 0.0 && q != 0) {
         double tmax = teta * TIE_SLACK;
         q = 0;
         big = 0.0;
-        for (int j = 1; j <= n; j++) {
-            if (ap[j] == 0.0) continue;
+        ovx::for_nz(ap, ap_ind, ap_nnz, n, [&](int j) {
             double alpha = sgn * ap[j];
-            if (!dual_block(tagx[indx[m + j]], s * cbar[j], alpha, eps, 0.0, t)) continue;
-            if (t <= tmax && fabs(alpha) > big) {
+            if (!dual_block(tagx[indx[m + j]], s * cbar[j], alpha, eps, 0.0, t)) return;
+            double a = fabs(alpha);
+            if (t <= tmax && (a > big || (a == big && j < q))) {
                 q = j;
-                big = fabs(alpha);
+                big = a;
             }
-        }
+        });
         xassert(1 <= q && q <= n);
     }
     spx->q = q;

@@ -30,8 +30,7 @@ void spx_update_bbar(SPX *spx, double *obj) {
         default:
             lib_insist("tagx != tagx", OVX_FILE, __LINE__);
         }
-        for (int i = 1; i <= m; i++)
-            if (aq[i] != 0.0) bbar[i] += aq[i] * step;
+        ovx::for_nz(aq, spx->aq_ind, spx->aq_nnz, m, [&](int i) { bbar[i] += aq[i] * step; });
     } else {
         int k = lp->indx[p];
         int p_tag = spx->p_tag;
@@ -53,8 +52,9 @@ void spx_update_bbar(SPX *spx, double *obj) {
         xassert(aq[p] != 0.0);
         step = (x - bbar[p]) / aq[p];
         bbar[p] = spx_eval_xn_j(lp, q) + step;
-        for (int i = 1; i <= m; i++)
-            if (i != p && aq[i] != 0.0) bbar[i] += aq[i] * step;
+        ovx::for_nz(aq, spx->aq_ind, spx->aq_nnz, m, [&](int i) {
+            if (i != p) bbar[i] += aq[i] * step;
+        });
     }
     if (obj != nullptr) *obj += step * lp->cbar[q];
 }
@@ -67,8 +67,7 @@ void spx_update_pi(SPX *spx) {
     xassert(ap[q] != 0.0);
     double t = lp->cbar[q] / ap[q];
     double *pi = lp->pi;
-    for (int i = 1; i <= m; i++)
-        if (rho[i] != 0.0) pi[i] -= t * rho[i];
+    ovx::for_nz(rho, spx->rho_ind, spx->rho_nnz, m, [&](int i) { pi[i] -= t * rho[i]; });
 }
 
 void spx_update_cbar(SPX *spx, int all) {
@@ -79,6 +78,18 @@ void spx_update_cbar(SPX *spx, int all) {
     double *cbar = lp->cbar;
     double t = cbar[q] / ap[q];
     cbar[q] = t;
+    ovx::spx_prc_touch(spx, q);
+    if (spx->ap_ind != nullptr && spx->ap_nnz >= 0) {
+        // only the non-zeros of the row change; the reduced costs of fixed
+        // variables elsewhere are left as they are (nothing reads them)
+        for (int e = 1; e <= spx->ap_nnz; e++) {
+            int j = spx->ap_ind[e];
+            if (j == q || ap[j] == 0.0) continue;
+            cbar[j] = all || tagx[indx[m + j]] != LPX_NS ? cbar[j] - t * ap[j] : 0.0;
+            ovx::spx_prc_touch(spx, j);
+        }
+        return;
+    }
     for (int j = 1; j <= n; j++) {
         if (j == q) continue;
         if (all || tagx[indx[m + j]] != LPX_NS) {
@@ -87,6 +98,7 @@ void spx_update_cbar(SPX *spx, int all) {
             cbar[j] = 0.0;
         }
     }
+    ovx::spx_prc_invalidate(spx);
 }
 
 int spx_change_basis(SPX *spx) {
@@ -99,6 +111,10 @@ int spx_change_basis(SPX *spx) {
         xassert(typx[k] == LPX_DB);
         xassert(tagx[k] == LPX_NL || tagx[k] == LPX_NU);
         tagx[k] = tagx[k] == LPX_NL ? LPX_NU : LPX_NL;
+        ovx::spx_prc_touch(spx, q);
+        // a flip changes no weight, nor whether a zero element would change
+        // one: what the primal weight update knows still holds
+        if (spx->gvec_stamp == lp->it_cnt) spx->gvec_stamp++;
     } else {
         int k = indx[m + q], kk = indx[p];
         int p_tag = spx->p_tag;
@@ -127,6 +143,7 @@ int spx_change_basis(SPX *spx) {
         tagx[k] = LPX_BS;
         posx[k] = p;
         indx[p] = k;
+        ovx::spx_prc_touch(spx, q);
         ret = spx_update(lp, p);
     }
     if (lp->it_lim > 0) lp->it_lim--;
@@ -151,6 +168,7 @@ void spx_reset_refsp(SPX *spx) {
         spx->gvec_risky = 1;
         spx->gvec_last = 0;
         spx->gvec_stamp = lp->it_cnt;
+        ovx::spx_prc_invalidate(spx);
         break;
     default:
         lib_insist("spx->meth != spx->meth", OVX_FILE, __LINE__);
@@ -193,16 +211,15 @@ void spx_update_gvec(SPX *spx) {
     // variable (zero elements add nothing to either)
     double s = 0.0, aa = ap_q * ap_q;
     double g_q = (ref_p ? 1.0 : 0.0) + (ref_q ? 1.0 / aa : 0.0);
-    for (int i = 1; i <= m; i++) {
+    for (int i = 1; i <= m; i++) w[i] = 0.0;
+    ovx::for_nz(aq, spx->aq_ind, spx->aq_nnz, m, [&](int i) {
         double a = aq[i];
-        if (a != 0.0 && i != p && refsp[indx[i]]) {
+        if (i != p && refsp[indx[i]]) {
             w[i] = a;
             s += a * a;
             g_q += (a * a) / aa;
-        } else {
-            w[i] = 0.0;
         }
-    }
+    });
     spx_btran(lp, w);
     const SPM *A = lp->A;
     // new weight of position j; returns whether a zero element of a later
@@ -217,6 +234,7 @@ void spx_update_gvec(SPX *spx) {
         if (a == 0.0 && g >= 0.5 && g < 0x1p53 && (g == 1.0 || tagx[k] != LPX_NS)) return false;
         if (tagx[k] == LPX_NS) {
             gvec[j] = 1.0;
+            ovx::spx_prc_touch(spx, j);
             return false;
         }
         int ref_k = refsp[k];
@@ -238,35 +256,46 @@ void spx_update_gvec(SPX *spx) {
         if (ref_q) g += r * r;
         g = g < DBL_EPSILON ? 1.0 : g;
         gvec[j] = g;
+        ovx::spx_prc_touch(spx, j);
         return !zero_keeps(g, false, ref_k);
     };
     // the positions left out below are exactly those the full loop would leave
-    // unchanged: zero elements at positions known not to be risky
-    int last = spx->gvec_last, risky = 0;
-    bool known = spx->gvec_risky > 0 && spx->gvec_stamp == lp->it_cnt;
-    if (known && last != q) {
-        // position q was counted while non-basic before; the count must be
-        // zero without it
-        int kq = indx[m + q];
-        bool safe = zero_keeps(gvec[q], tagx[kq] == LPX_NS, refsp[kq] != 0);
-        known = spx->gvec_risky - 1 - (safe ? 0 : 1) == 0;
-    } else if (known) {
-        known = spx->gvec_risky == 1;
-    }
-    if (known) {
-        if (last != 0 && last != q && ap[last] == 0.0) risky += update(last);
-        for (int j = 1; j <= n; j++)
-            if (ap[j] != 0.0 && j != q) risky += update(j);
+    // unchanged: zero elements at positions not in the list of risky ones
+    int last = spx->gvec_last, *old = spx->gvec_rind, *risky = spx->gvec_rtmp, nrisky = 0;
+    bool keep = old != nullptr && risky != nullptr;
+    auto visit = [&](int j) {
+        if (update(j)) {
+            nrisky++;
+            if (keep) risky[nrisky] = j;
+        }
+    };
+    if (keep && spx->gvec_risky > 0 && spx->gvec_stamp == lp->it_cnt) {
+        if (last != 0 && last != q && ap[last] == 0.0) visit(last);
+        ovx::for_nz(ap, spx->ap_ind, spx->ap_nnz, n, [&](int j) {
+            if (j != q) visit(j);
+        });
+        // position q leaves the list: its variable enters the basis
+        for (int t = 1; t < spx->gvec_risky; t++) {
+            int j = old[t];
+            if (j != q && j != last && ap[j] == 0.0) visit(j);
+        }
     } else {
         for (int j = 1; j <= n; j++)
-            if (j != q) risky += update(j);
+            if (j != q) visit(j);
     }
-    spx->gvec_risky = 1 + risky;
+    if (keep) {
+        spx->gvec_rind = risky;
+        spx->gvec_rtmp = old;
+        spx->gvec_risky = 1 + nrisky;
+    } else {
+        spx->gvec_risky = 0;
+    }
     spx->gvec_last = q;
     // the basis change that follows counts one iteration
     spx->gvec_stamp = lp->it_cnt + 1;
     // the leaving variable, now non-basic in position q
     gvec[q] = g_q;
+    ovx::spx_prc_touch(spx, q);
 }
 
 void spx_update_dvec(SPX *spx) {
@@ -292,11 +321,11 @@ void spx_update_dvec(SPX *spx) {
     double s = 0.0, aa = aq_p * aq_p;
     double d_p = (ref_q ? 1.0 : 0.0) + (ref_p ? 1.0 / aa : 0.0);
     for (int i = 1; i <= m; i++) w[i] = 0.0;
-    for (int j = 1; j <= n; j++) {
+    ovx::for_nz(ap, spx->ap_ind, spx->ap_nnz, n, [&](int j) {
         double a = ap[j];
-        if (a == 0.0 || j == q) continue;
+        if (j == q) return;
         int k = indx[m + j];
-        if (!refsp[k]) continue;
+        if (!refsp[k]) return;
         s += a * a;
         d_p += (a * a) / aa;
         if (k <= m) {
@@ -305,7 +334,7 @@ void spx_update_dvec(SPX *spx) {
             int beg = A->ptr[k], end = beg + A->len[k];
             for (int t = beg; t < end; t++) w[A->ndx[t]] -= a * A->val[t];
         }
-    }
+    });
     spx_ftran(lp, w, 0);
     for (int i = 1; i <= m; i++) {
         if (i == p) continue;

@@ -35,6 +35,37 @@ double spx_obj_with(LPX *lp, const double coef[]);
 double spx_sum_infeas(const LPX *lp, const int typx[], const double lb[], const double ub[],
                       double tol, bool first = false);
 
+/* Calls f(i) for every non-zero x[i]: over the list ind[1..nnz] when it is
+ * known (ind not null, nnz >= 0), else over i = 1..len. */
+template <typename F>
+inline void for_nz(const double x[], const int ind[], int nnz, int len, F f) {
+    if (ind != nullptr && nnz >= 0) {
+        for (int t = 1; t <= nnz; t++)
+            if (x[ind[t]] != 0.0) f(ind[t]);
+    } else {
+        for (int i = 1; i <= len; i++)
+            if (x[i] != 0.0) f(i);
+    }
+}
+
+/* The three vectors of an iteration with their lists of non-zeros, kept in
+ * the SPX record (spx_eval_col, spx_eval_rho and spx_eval_row of the
+ * driver's vectors). */
+void spx_eval_aq(SPX *spx, int q);
+void spx_eval_rho_nz(SPX *spx, int p);
+void spx_eval_ap(SPX *spx);
+
+/* The pricing tree (SPXPRC) of a primal run: created with the run (check:
+ * every choice is compared with the full scan, an internal error when they
+ * differ), freed with it. */
+SPXPRC *spx_prc_create(int n, bool check);
+void spx_prc_delete(SPXPRC *prc);
+/* The scores must be computed afresh before the next choice (reduced costs,
+ * weights or statuses changed everywhere). */
+void spx_prc_invalidate(SPX *spx);
+/* The score of non-basic position j may have changed. */
+void spx_prc_touch(SPX *spx, int j);
+
 } // namespace ovx
 
 #endif

@@ -4,7 +4,8 @@
 // SimplexNetlib.DISABLED_All solves the whole set and prints one line per
 // problem; bench/netlib-simplex runs it.  Settings for that run come from the
 // environment: OVIX_NETLIB_DUAL=1 (LPX_K_DUAL), OVIX_NETLIB_PRICE=0
-// (LPX_K_PRICE), OVIX_NETLIB_TMLIM=seconds (LPX_K_TMLIM, per problem),
+// (LPX_K_PRICE), OVIX_NETLIB_PRESOL=1 (LPX_K_PRESOL), OVIX_NETLIB_TMLIM=seconds
+// (LPX_K_TMLIM, per problem),
 // OVIX_NETLIB_ONLY=name,name,... (by MANIFEST name, any case).
 
 #include "testutil.h"
@@ -29,7 +30,8 @@ struct Outcome {
     double obj = 0.0, rel = 0.0, secs = 0.0;
 };
 
-Outcome solve(const std::string &file, double ref, int dual, int price, double tm_lim = -1.0) {
+Outcome solve(const std::string &file, double ref, int dual, int price, double tm_lim = -1.0,
+              int presol = 0) {
     Outcome out;
     LPX *lp;
     {
@@ -41,6 +43,7 @@ Outcome solve(const std::string &file, double ref, int dual, int price, double t
     lpx_set_int_parm(lp, LPX_K_MSGLEV, 1);
     lpx_set_int_parm(lp, LPX_K_DUAL, dual);
     lpx_set_int_parm(lp, LPX_K_PRICE, price);
+    lpx_set_int_parm(lp, LPX_K_PRESOL, presol);
     lpx_set_real_parm(lp, LPX_K_TMLIM, tm_lim);
     double t0 = lib_get_time();
     out.ret = lpx_simplex(lp);
@@ -109,10 +112,51 @@ TEST(SimplexNetlib, FastProblemsReachThePublishedOptimum) {
     EXPECT_EQ(solved, (int)(sizeof fast / sizeof *fast));
 }
 
+TEST(SimplexNetlib, PricingTreeChoosesAsTheFullScan) {
+    // OVIX_PRICE_CHECK=1 makes the primal pricing compare every choice of its
+    // tree with a scan of all non-basic positions: a difference is an
+    // internal error that ends the process
+    auto list = netlib();
+    if (list.empty()) GTEST_SKIP() << "netlib test set not found under " << ovxtest::data_dir();
+    setenv("OVIX_PRICE_CHECK", "1", 1);
+    const char *const names[] = {"afiro", "sc105",  "share1b", "stocfor1", "israel",
+                                 "agg3",  "bore3d", "scagr7",  "e226",     "lotfi"};
+    int solved = 0;
+    for (const char *name : names) {
+        for (const Problem &p : list) {
+            if (p.name != name) continue;
+            for (int price : {1, 0}) {
+                SCOPED_TRACE(p.name + " price=" + std::to_string(price));
+                Outcome o = solve(p.path, p.ref, 0, price);
+                EXPECT_EQ(o.status, LPX_OPT);
+                EXPECT_LT(o.rel, 1e-6);
+            }
+            // the artificial-variable phase I from the standard basis
+            LPX *lp;
+            {
+                ovxtest::PrintCapture quiet;
+                lp = lpx_read_mps(p.path.c_str());
+                ASSERT_NE(lp, nullptr);
+                lpx_scale_prob(lp);
+            }
+            lpx_set_int_parm(lp, LPX_K_MSGLEV, 0);
+            ASSERT_EQ(lpx_warm_up(lp), LPX_E_OK);
+            if (lp->p_stat != LPX_P_FEAS) EXPECT_EQ(lpx_prim_art(lp), LPX_E_OK) << p.name;
+            EXPECT_EQ(lpx_prim_opt(lp), LPX_E_OK) << p.name;
+            EXPECT_EQ(lpx_get_status(lp), LPX_OPT) << p.name;
+            lpx_delete_prob(lp);
+            solved++;
+        }
+    }
+    unsetenv("OVIX_PRICE_CHECK");
+    EXPECT_EQ(solved, (int)(sizeof names / sizeof *names));
+}
+
 TEST(SimplexNetlib, DISABLED_All) {
     auto list = netlib();
     if (list.empty()) GTEST_SKIP() << "netlib test set not found under " << ovxtest::data_dir();
     int dual = env_int("OVIX_NETLIB_DUAL", 0), price = env_int("OVIX_NETLIB_PRICE", 1);
+    int presol = env_int("OVIX_NETLIB_PRESOL", 0);
     double tm_lim =
         getenv("OVIX_NETLIB_TMLIM") != nullptr ? atof(getenv("OVIX_NETLIB_TMLIM")) : -1.0;
     std::string only =
@@ -125,7 +169,7 @@ TEST(SimplexNetlib, DISABLED_All) {
     for (const Problem &p : list) {
         if (!only.empty() && ("," + only + ",").find("," + p.name + ",") == std::string::npos)
             continue;
-        Outcome o = solve(p.path, p.ref, dual, price, tm_lim);
+        Outcome o = solve(p.path, p.ref, dual, price, tm_lim, presol);
         const char *st = o.status == LPX_OPT      ? "OPT"
                          : o.status == LPX_FEAS   ? "FEAS"
                          : o.status == LPX_INFEAS ? "INFEAS"
