@@ -421,6 +421,18 @@ TEST_P(EveryInterface, SameAnswer) {
         ASSERT_TRUE(j.is_object()) << "ovix solve --json gave no JSON object";
         compare_cli(Case{method}, c.back(), j);
     }
+    {
+        // ovix reads a compressed file through a copy in memory: the same answer
+        char dir[] = "/tmp/ovix-xif-XXXXXX";
+        ASSERT_NE(mkdtemp(dir), nullptr);
+        std::string gz = std::string(dir) + std::strrchr(path.c_str(), '/') + ".gz";
+        output_of("gzip -c " + shell_word(path) + " > " + shell_word(gz));
+        SCOPED_TRACE(std::string(p.methods[0]) + " " + gz);
+        json j = solve_cli(Case{p.methods[0]}, gz);
+        output_of("rm -rf " + shell_word(dir));
+        ASSERT_TRUE(j.is_object()) << "ovix solve --json gave no JSON object";
+        compare_cli(Case{p.methods[0]}, c[0], j);
+    }
 
     if (std::string(OVIX_XIF_JAVA).empty()) GTEST_SKIP() << "the Java binding is not built";
     std::string output;
