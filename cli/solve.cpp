@@ -299,8 +299,9 @@ Runner add_solve_command(CLI::App &app) {
         ->type_name("WORD")
         ->default_str("eq")
         ->group(method);
-    cmd->add_flag("--dual", o->dual,
-                  "Use the dual simplex method when the starting basis is dual feasible")
+    cmd->add_flag("--dual,!--primal", o->dual,
+                  "Use the dual simplex method when the starting basis is dual feasible (the "
+                  "default), or the primal simplex method throughout (--primal)")
         ->group(method);
     cmd->add_option("--price", o->price, "Pricing: textbook or steepest (edge)")
         ->transform(choice({{"textbook", 0}, {"steepest", 1}}))

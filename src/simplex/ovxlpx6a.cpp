@@ -474,6 +474,8 @@ void Artificial::add(SPX *spx) {
     // shift of each basic variable: 100 units inside its violated bound, or
     // half its range if that is less
     double *shift = spx->aq, *v = spx->rho;
+    // both are scratch here: their lists of non-zeros no longer hold
+    spx->aq_nnz = spx->rho_nnz = -1;
     double tol = 0.1 * lp->tol_bnd;
     for (int i = 1; i <= m; i++) {
         int k = lp->indx[i];

@@ -180,9 +180,8 @@ double spx_eval_obj(LPX *lp) {
 
 namespace {
 
-// col := -inv(B)*N_j; with ind given, its non-zeros go to ind[1..] and the
-// result is their count.
-int eval_col(LPX *lp, int j, double col[], int save, int ind[]) {
+// col := -inv(B)*N_j.
+void eval_col(LPX *lp, int j, double col[], int save) {
     int m = lp->m, n = lp->n;
     check_basis(lp);
     xassert(1 <= j && j <= n);
@@ -196,27 +195,7 @@ int eval_col(LPX *lp, int j, double col[], int save, int ind[]) {
         for (int t = beg; t < end; t++) col[A->ndx[t]] = -A->val[t];
     }
     spx_ftran(lp, col, save);
-    int nnz = 0;
-    for (int i = 1; i <= m; i++) {
-        col[i] = -col[i];
-        if (ind != nullptr && col[i] != 0.0) ind[++nnz] = i;
-    }
-    return nnz;
-}
-
-// rho := row i of inv(B); with ind given, as eval_col.
-int eval_rho(LPX *lp, int i, double rho[], int ind[]) {
-    int m = lp->m;
-    check_basis(lp);
-    xassert(1 <= i && i <= m);
-    for (int t = 1; t <= m; t++) rho[t] = 0.0;
-    rho[i] = 1.0;
-    spx_btran(lp, rho);
-    int nnz = 0;
-    if (ind != nullptr)
-        for (int t = 1; t <= m; t++)
-            if (rho[t] != 0.0) ind[++nnz] = t;
-    return nnz;
+    for (int i = 1; i <= m; i++) col[i] = -col[i];
 }
 
 // row := -N'*rho by the rows of A: the terms of every non-zero rho[i] in
@@ -288,11 +267,16 @@ constexpr double ROW_BY_COLS = 0.3;
 } // namespace
 
 void spx_eval_col(LPX *lp, int j, double col[], int save) {
-    eval_col(lp, j, col, save, nullptr);
+    eval_col(lp, j, col, save);
 }
 
 void spx_eval_rho(LPX *lp, int i, double rho[]) {
-    eval_rho(lp, i, rho, nullptr);
+    int m = lp->m;
+    check_basis(lp);
+    xassert(1 <= i && i <= m);
+    for (int t = 1; t <= m; t++) rho[t] = 0.0;
+    rho[i] = 1.0;
+    spx_btran(lp, rho);
 }
 
 void spx_eval_row(LPX *lp, double rho[], double row[]) {
@@ -303,12 +287,55 @@ void spx_eval_row(LPX *lp, double rho[], double row[]) {
 
 namespace ovx {
 
+namespace {
+
+// Zeroes x[1..len], only at the listed positions when the list of its
+// non-zeros is known.
+void clear(double x[], const int ind[], int nnz, int len) {
+    if (nnz >= 0) {
+        for (int t = 1; t <= nnz; t++) x[ind[t]] = 0.0;
+    } else {
+        for (int i = 1; i <= len; i++) x[i] = 0.0;
+    }
+}
+
+} // namespace
+
 void spx_eval_aq(SPX *spx, int q) {
-    spx->aq_nnz = eval_col(spx->lp, q, spx->aq, 1, spx->aq_ind);
+    LPX *lp = spx->lp;
+    int m = lp->m;
+    check_basis(lp);
+    xassert(1 <= q && q <= lp->n);
+    double *aq = spx->aq;
+    int *ind = spx->aq_ind, nnz = 0;
+    clear(aq, ind, spx->aq_nnz, m);
+    int k = lp->indx[m + q];
+    if (k <= m) {
+        aq[k] = 1.0;
+        ind[++nnz] = k;
+    } else {
+        const SPM *A = lp->A;
+        int beg = A->ptr[k], end = beg + A->len[k];
+        for (int t = beg; t < end; t++) {
+            aq[A->ndx[t]] = -A->val[t];
+            ind[++nnz] = A->ndx[t];
+        }
+    }
+    nnz = inv_ftran_sparse(lp->inv, aq, ind, nnz, 1);
+    for (int t = 1; t <= nnz; t++) aq[ind[t]] = -aq[ind[t]];
+    spx->aq_nnz = nnz;
 }
 
 void spx_eval_rho_nz(SPX *spx, int p) {
-    spx->rho_nnz = eval_rho(spx->lp, p, spx->rho, spx->rho_ind);
+    LPX *lp = spx->lp;
+    check_basis(lp);
+    xassert(1 <= p && p <= lp->m);
+    double *rho = spx->rho;
+    int *ind = spx->rho_ind;
+    clear(rho, ind, spx->rho_nnz, lp->m);
+    rho[p] = 1.0;
+    ind[1] = p;
+    spx->rho_nnz = inv_btran_sparse(lp->inv, rho, ind, 1);
 }
 
 void spx_eval_ap(SPX *spx) {
@@ -321,11 +348,7 @@ void spx_eval_ap(SPX *spx) {
         return;
     }
     // ap is zero outside the list of the last row
-    if (spx->ap_nnz >= 0) {
-        for (int t = 1; t <= spx->ap_nnz; t++) ap[spx->ap_ind[t]] = 0.0;
-    } else {
-        for (int j = 1; j <= n; j++) ap[j] = 0.0;
-    }
+    clear(ap, spx->ap_ind, spx->ap_nnz, n);
     spx->ap_nnz =
         eval_row_by_rows(lp, spx->rho, spx->rho_ind, spx->rho_nnz, ap, spx->ap_ind, spx->ap_mark);
 }

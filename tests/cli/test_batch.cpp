@@ -102,7 +102,8 @@ TEST(CliBatch, SummaryLinesAndClosingTable) {
     std::string missing = tmp.file("missing.mps");
     std::vector<std::string> files = {example("diet.mps"), example("plant.mps"), missing,
                                       example("infeasible.mps")};
-    Outcome r = ovix(args({"solve", "--msg-level", "1"}, files));
+    // the primal method, for the iteration count below
+    Outcome r = ovix(args({"solve", "--primal", "--msg-level", "1"}, files));
     EXPECT_EQ(r.status, 2) << r.err;
     EXPECT_EQ(r.err, "");
     std::vector<std::string> lines = lines_of(r.out);

@@ -186,6 +186,7 @@ TEST(CliSolve, LimitsStopWithStatusThree) {
 TEST(CliSolve, MethodOptionsReachTheSameOptimum) {
     const std::vector<std::vector<std::string>> variants = {
         {"--dual"},
+        {"--primal"},
         {"--price", "textbook"},
         {"--scale", "none"},
         {"--scale", "gm-eq", "--tol-bnd", "1e-8", "--tol-dj", "1e-8", "--tol-piv", "1e-10"},

@@ -141,7 +141,9 @@ TEST(SimplexNetlib, PricingTreeChoosesAsTheFullScan) {
             }
             lpx_set_int_parm(lp, LPX_K_MSGLEV, 0);
             ASSERT_EQ(lpx_warm_up(lp), LPX_E_OK);
-            if (lp->p_stat != LPX_P_FEAS) EXPECT_EQ(lpx_prim_art(lp), LPX_E_OK) << p.name;
+            if (lp->p_stat != LPX_P_FEAS) {
+                EXPECT_EQ(lpx_prim_art(lp), LPX_E_OK) << p.name;
+            }
             EXPECT_EQ(lpx_prim_opt(lp), LPX_E_OK) << p.name;
             EXPECT_EQ(lpx_get_status(lp), LPX_OPT) << p.name;
             lpx_delete_prob(lp);

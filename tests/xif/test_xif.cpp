@@ -367,7 +367,8 @@ void compare_cli(const Case &c, const Result &r, const json &j) {
 json solve_cli(const Case &c, const std::string &path) {
     std::string command = std::string(OVIX_PROGRAM) + " solve --json";
     if (is(c, "presolve")) command += " --presolve";
-    if (is(c, "dual")) command += " --dual";
+    // the library's default method is the primal one, the command's the dual
+    command += is(c, "dual") ? " --dual" : " --primal";
     if (is(c, "interior")) command += " --interior";
     // the other methods solve the LP relaxation of a problem with integer columns
     if (!is(c, "mip")) command += " --relax";
