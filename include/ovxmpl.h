@@ -931,6 +931,15 @@ OVX_API void mpl_clean_display(MPL *mpl, DISPLAY *dpy);
  * error reported in func (mpl_error) reaches the caller of mpl_deep_call
  * as it would without it. */
 OVX_API void mpl_deep_call(MPL *mpl, void (*func)(MPL *mpl, void *info), void *info);
+/* ---- check and display statements, executed while the model is
+ * generated ---- */
+
+/* Evaluates the check's condition for every tuple of its domain; the first
+ * that is false is the error "check[tuple] failed". */
+OVX_API void mpl_execute_check(MPL *mpl, CHECK *chk);
+/* Writes every item of the display for every tuple of its domain, through
+ * mpl_write_text (the display output file, else lib_print). */
+OVX_API void mpl_execute_display(MPL *mpl, DISPLAY *dpy);
 
 /* ---- the translator ---- */
 

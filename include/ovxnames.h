@@ -658,6 +658,11 @@
 #define mpl_alloc_content ovx_mpl_alloc_content
 /* (end of data section) */
 
+/* ---- model translator: check and display (ovxmpl.h) ---- */
+#define mpl_execute_check ovx_mpl_execute_check
+#define mpl_execute_display ovx_mpl_execute_display
+/* (end of check and display) */
+
 /* ---- integer optimization suite (ovxiet.h, ovxios.h) ---- */
 /* ovxiet.h */
 #define iet_create_tree ovx_iet_create_tree
