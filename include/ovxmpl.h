@@ -183,6 +183,7 @@ typedef struct TUPLE TUPLE;
 typedef struct ARRAY ARRAY;
 typedef struct ARRAY ELEMSET;
 typedef struct MEMBER MEMBER;
+typedef struct SLICEX SLICEX;
 typedef struct ELEMVAR ELEMVAR;
 typedef struct FORMULA FORMULA;
 typedef struct ELEMCON ELEMCON;
@@ -250,6 +251,8 @@ struct ARRAY {
     AVLTREE *tree; /* index of the members by tuple, null until built */
     ARRAY *prev;   /* neighbours in the translator's list a_list */
     ARRAY *next;
+    SLICEX *slices; /* indexes of the members by their fixed positions, made
+                       by loops over slices of large sets; null until then */
 };
 
 struct MEMBER {
@@ -520,11 +523,12 @@ struct MPL {
     /* nesting depth of the expression now being parsed */
     int depth;
     /* evaluation: depth of member evaluations in progress, the members being
-     * computed beyond MPL_BUSY_DEPTH (to report a cycle), and whether the
-     * evaluation runs on the translator's own large stack */
+     * computed beyond MPL_BUSY_DEPTH (to report a cycle), and the lowest
+     * address of the stack now in use that evaluation may reach before it
+     * goes on on a stack segment of its own (null until known) */
     int busy_depth;
     AVLTREE *busy;
-    int deep;
+    void *stack_low;
 };
 
 /* Deepest nesting of expressions (parentheses, braces, calls, powers); each
@@ -776,8 +780,7 @@ OVX_API void mpl_delete_array(MPL *mpl, ARRAY *array);
  * (mpl_error) ends func, leaves phase 4 and makes the result 1; otherwise
  * 0.  For C++ callers (tests, tools) that use the value routines directly
  * in phases 1-3: the error is carried through func's frames as a C++
- * exception, so func must be compiled with exceptions.  func runs on the translator's
- * own large stack (mpl_deep_call). */
+ * exception, so func must be compiled with exceptions. */
 OVX_API int mpl_call(MPL *mpl, void (*func)(MPL *mpl, void *info), void *info);
 
 /* ---- data section: reads data statements into the objects' content
@@ -924,12 +927,13 @@ OVX_API void mpl_clean_model(MPL *mpl);
 OVX_API void mpl_clean_check(MPL *mpl, CHECK *chk);
 OVX_API void mpl_clean_display(MPL *mpl, DISPLAY *dpy);
 
-/* Runs func(mpl, info) on a large stack of the translator's own, in the
- * calling thread, so that deep recursion of a model (a parameter defined
- * through the member before it, 10^5 deep) does not depend on the caller's
- * stack (a Java thread has 1 MB).  Nested calls run func directly.  An
- * error reported in func (mpl_error) reaches the caller of mpl_deep_call
- * as it would without it. */
+/* Runs func(mpl, info) on a fresh stack segment of the translator's own
+ * (1 GB of address space, memory only as far as it is used), in the calling
+ * thread; an error reported in func reaches the caller as it would without
+ * it.  Evaluation calls it by itself when the stack in use runs short, so
+ * that deep recursion of a model (a parameter defined through the member
+ * before it, 10^5 deep; a written-out sum of 50,000 terms) does not depend
+ * on the caller's stack (a Java thread has 1 MB); callers need not. */
 OVX_API void mpl_deep_call(MPL *mpl, void (*func)(MPL *mpl, void *info), void *info);
 /* ---- check and display statements, executed while the model is
  * generated ---- */

@@ -448,7 +448,10 @@ int mpl_compare_tuples(MPL *mpl, const TUPLE *tuple1, const TUPLE *tuple2) {
             xassert(tuple1 == nullptr && tuple2 == nullptr);
             return 0;
         }
-        int ret = mpl_compare_symbols(mpl, tuple1->sym, tuple2->sym);
+        // numbers, the common case of searches, compared in place
+        const SYMBOL *a = tuple1->sym, *b = tuple2->sym;
+        int ret = a->str == nullptr && b->str == nullptr ? (a->num > b->num) - (a->num < b->num)
+                                                         : mpl_compare_symbols(mpl, a, b);
         if (ret != 0) return ret;
         tuple1 = tuple1->next;
         tuple2 = tuple2->next;
@@ -766,6 +769,7 @@ ARRAY *mpl_create_array(MPL *mpl, int type, int dim) {
     array->size = 0;
     array->head = array->tail = nullptr;
     array->tree = nullptr;
+    array->slices = nullptr;
     array->prev = nullptr;
     array->next = mpl->a_list;
     if (array->next != nullptr) array->next->prev = array;
@@ -798,6 +802,8 @@ MEMBER *mpl_add_member(MPL *mpl, ARRAY *array, TUPLE *tuple) {
     memb->tuple = tuple;
     memb->next = nullptr;
     memb->value.none = nullptr;
+    // an index by fixed positions would miss the new member
+    if (array->slices != nullptr) delete_slice_indexes(array);
     if (array->head == nullptr)
         array->head = memb;
     else
@@ -817,6 +823,7 @@ void mpl_delete_array(MPL *mpl, ARRAY *array) {
         dmp_free_atom(mpl->members, memb);
     }
     if (array->tree != nullptr) avl_delete_tree(array->tree);
+    delete_slice_indexes(array);
     if (array->prev == nullptr)
         mpl->a_list = array->next;
     else
@@ -833,7 +840,7 @@ int mpl_call(MPL *mpl, void (*func)(MPL *mpl, void *info), void *info) {
     mpl->recovery = 1;
     int ret = 0;
     try {
-        mpl_deep_call(mpl, func, info);
+        func(mpl, info);
     } catch (const Abandon &) {
         xassert(mpl->phase == 4);
         ret = 1;

@@ -90,7 +90,7 @@ MPL *mpl_initialize(void) {
     mpl->depth = 0;
     mpl->busy_depth = 0;
     mpl->busy = nullptr;
-    mpl->deep = 0;
+    mpl->stack_low = nullptr;
     return mpl;
 }
 
@@ -173,9 +173,12 @@ void mpl_terminate(MPL *mpl) {
         xassert(mpl->a_list == nullptr);
     } else {
         // an error left values behind; they go with their pools, but the
-        // indexes of the arrays have storage of their own
-        for (ARRAY *a = mpl->a_list; a != nullptr; a = a->next)
+        // indexes of the arrays (by tuple and by fixed positions) have storage
+        // of their own
+        for (ARRAY *a = mpl->a_list; a != nullptr; a = a->next) {
             if (a->tree != nullptr) avl_delete_tree(a->tree);
+            delete_slice_indexes(a);
+        }
     }
     if (mpl->busy != nullptr) avl_delete_tree(mpl->busy);
     lib_ufree(mpl->image);

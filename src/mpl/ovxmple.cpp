@@ -180,13 +180,110 @@ bool matches_bound(MPL *mpl, DOMAIN_BLOCK *block, const TUPLE *tuple, const TUPL
     return true;
 }
 
+} // namespace
+
+// ---- indexes of set members by their fixed positions ----
+
+// An index of a set's members by the components at the positions in
+// `mask`: the members of each key are kept together in set order.
+struct SLICEX {
+    MPL *mpl;
+    unsigned mask; // bit k: position k + 1 is fixed
+    AVLTREE *tree; // key: a member's tuple; link: its group in order, type: its size
+    MEMBER **order;
+    SLICEX *next;
+};
+
+namespace {
+
+int compare_masked(void *info, const void *key1, const void *key2) {
+    const SLICEX *x = static_cast<const SLICEX *>(info);
+    const TUPLE *t1 = static_cast<const TUPLE *>(key1), *t2 = static_cast<const TUPLE *>(key2);
+    for (unsigned bit = 1; t1 != nullptr; bit <<= 1, t1 = t1->next, t2 = t2->next) {
+        if (!(x->mask & bit)) continue;
+        int ret = mpl_compare_symbols(x->mpl, t1->sym, t2->sym);
+        if (ret != 0) return ret;
+    }
+    return 0;
+}
+
+SLICEX *build_slicex(MPL *mpl, ELEMSET *set, unsigned mask) {
+    SLICEX *x = static_cast<SLICEX *>(lib_umalloc((int)sizeof(SLICEX)));
+    x->mpl = mpl;
+    x->mask = mask;
+    x->tree = avl_create_tree(x, compare_masked);
+    x->order = alloc_array<MEMBER *>(set->size);
+    // the size of each group, then its place in order
+    for (MEMBER *memb = set->head; memb != nullptr; memb = memb->next) {
+        AVLNODE *node = avl_find_by_key(x->tree, memb->tuple);
+        if (node == nullptr) node = avl_insert_by_key(x->tree, memb->tuple);
+        node->type++;
+    }
+    int next = 0;
+    for (MEMBER *memb = set->head; memb != nullptr; memb = memb->next) {
+        AVLNODE *node = avl_find_by_key(x->tree, memb->tuple);
+        if (node->link == nullptr) {
+            node->link = x->order + next;
+            next += node->type;
+            node->type = 0;
+        }
+        static_cast<MEMBER **>(node->link)[node->type++] = memb;
+    }
+    x->next = set->slices;
+    set->slices = x;
+    return x;
+}
+
 // Calls f on each member of set whose components at the block's fixed
 // positions equal the bound values, in set order, until f returns false.
+// A large set is searched through an index by those positions, built on
+// first use and kept with the set.
 template <typename F>
 void for_each_slice(MPL *mpl, ELEMSET *set, DOMAIN_BLOCK *block, const TUPLE *bound, F f) {
-    for (MEMBER *memb = set->head; memb != nullptr; memb = memb->next)
-        if (matches_bound(mpl, block, memb->tuple, bound) && !f(memb)) return;
+    constexpr int MAX_POS = 32;
+    if (bound == nullptr || set->size <= 30 || set->dim > MAX_POS) {
+        for (MEMBER *memb = set->head; memb != nullptr; memb = memb->next)
+            if (matches_bound(mpl, block, memb->tuple, bound) && !f(memb)) return;
+        return;
+    }
+    // the fixed positions, and a tuple with the bound values at them
+    unsigned mask = 0;
+    TUPLE probe[MAX_POS];
+    const TUPLE *b = bound;
+    int k = 0;
+    for (DOMAIN_SLOT *slot = block->list; slot != nullptr; slot = slot->next, k++) {
+        probe[k].sym = bound->sym;
+        probe[k].next = slot->next != nullptr ? &probe[k + 1] : nullptr;
+        if (slot->code != nullptr) {
+            mask |= 1u << k;
+            probe[k].sym = b->sym;
+            b = b->next;
+        }
+    }
+    xassert(k == set->dim);
+    SLICEX *x = set->slices;
+    while (x != nullptr && x->mask != mask) x = x->next;
+    if (x == nullptr) x = build_slicex(mpl, set, mask);
+    AVLNODE *node = avl_find_by_key(x->tree, probe);
+    if (node == nullptr) return;
+    MEMBER **group = static_cast<MEMBER **>(node->link);
+    for (int j = 0; j < node->type; j++)
+        if (!f(group[j])) return;
 }
+
+} // namespace
+
+void ovx::mpl::delete_slice_indexes(ARRAY *array) {
+    while (array->slices != nullptr) {
+        SLICEX *x = array->slices;
+        array->slices = x->next;
+        avl_delete_tree(x->tree);
+        lib_ufree(x->order);
+        lib_ufree(x);
+    }
+}
+
+namespace {
 
 struct ElemsetHolder {
     MPL *mpl;
@@ -448,6 +545,7 @@ double compute_numeric(MPL *mpl, CODE *code) {
 } // namespace
 
 double mpl_eval_numeric(MPL *mpl, CODE *code) {
+    if (stack_short(mpl)) return deeper(mpl, mpl_eval_numeric, code);
     xassert(code != nullptr && code->type == A_NUMERIC && code->dim == 0);
     if (cached(mpl, code)) return code->value.num;
     double value = compute_numeric(mpl, code);
@@ -459,6 +557,7 @@ double mpl_eval_numeric(MPL *mpl, CODE *code) {
 // ---- symbolic expressions ----
 
 SYMBOL *mpl_eval_symbolic(MPL *mpl, CODE *code) {
+    if (stack_short(mpl)) return deeper(mpl, mpl_eval_symbolic, code);
     xassert(code != nullptr && code->type == A_SYMBOLIC && code->dim == 0);
     if (cached(mpl, code)) return mpl_copy_symbol(mpl, code->value.sym);
     SYMBOL *value;
@@ -601,6 +700,7 @@ int compute_logical(MPL *mpl, CODE *code) {
 } // namespace
 
 int mpl_eval_logical(MPL *mpl, CODE *code) {
+    if (stack_short(mpl)) return deeper(mpl, mpl_eval_logical, code);
     xassert(code != nullptr && code->type == A_LOGICAL && code->dim == 0);
     if (cached(mpl, code)) return code->value.bit;
     int value = compute_logical(mpl, code);
@@ -612,6 +712,7 @@ int mpl_eval_logical(MPL *mpl, CODE *code) {
 // ---- tuples ----
 
 TUPLE *mpl_eval_tuple(MPL *mpl, CODE *code) {
+    if (stack_short(mpl)) return deeper(mpl, mpl_eval_tuple, code);
     xassert(code != nullptr && code->type == A_TUPLE && code->dim > 0);
     if (cached(mpl, code)) return mpl_copy_tuple(mpl, code->value.tuple);
     TUPLE *value;
@@ -726,6 +827,7 @@ ELEMSET *compute_elemset(MPL *mpl, CODE *code) {
 } // namespace
 
 ELEMSET *mpl_eval_elemset(MPL *mpl, CODE *code) {
+    if (stack_short(mpl)) return deeper(mpl, mpl_eval_elemset, code);
     xassert(code != nullptr && code->type == A_ELEMSET && code->dim > 0);
     if (cached(mpl, code)) return mpl_copy_elemset(mpl, code->value.set);
     ELEMSET *value = compute_elemset(mpl, code);
@@ -751,6 +853,7 @@ int in_range(MPL *mpl, const Range &r, double v) {
 } // namespace
 
 int mpl_is_member(MPL *mpl, CODE *code, const TUPLE *tuple) {
+    if (stack_short(mpl)) return deeper(mpl, mpl_is_member, code, tuple);
     xassert(code != nullptr && code->type == A_ELEMSET && code->dim > 0);
     xassert(tuple != nullptr);
     CODE *x = code->arg.arg.x, *y = code->arg.arg.y;
@@ -841,6 +944,7 @@ FORMULA *compute_formula(MPL *mpl, CODE *code);
 } // namespace
 
 FORMULA *mpl_eval_formula(MPL *mpl, CODE *code) {
+    if (stack_short(mpl)) return deeper(mpl, mpl_eval_formula, code);
     xassert(code != nullptr && code->type == A_FORMULA && code->dim == 0);
     if (cached(mpl, code)) return mpl_copy_formula(mpl, code->value.form);
     FORMULA *value = compute_formula(mpl, code);

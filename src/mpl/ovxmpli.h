@@ -90,6 +90,35 @@ struct FormHolder {
  * the error "cannot convert %s to floating-point number"). */
 double symbol_number(MPL *mpl, const SYMBOL *sym);
 
+/* True when the stack in use has less room left than evaluation keeps in
+ * reserve (what a message with a print hook needs); the first call learns
+ * the thread's stack. */
+bool stack_short_init(MPL *mpl);
+inline bool stack_short(MPL *mpl) {
+    char here;
+    if (mpl->stack_low == nullptr) return stack_short_init(mpl);
+    return static_cast<void *>(&here) < mpl->stack_low;
+}
+
+/* Runs f() on a fresh stack segment (mpl_deep_call). */
+template <typename F>
+void on_new_stack(MPL *mpl, F &f) {
+    mpl_deep_call(
+        mpl, [](MPL *, void *p) { (*static_cast<F *>(p))(); }, &f);
+}
+
+/* Deletes the indexes of an array's members by fixed positions. */
+void delete_slice_indexes(ARRAY *array);
+
+/* fn(mpl, args...) evaluated on a fresh stack segment. */
+template <typename Fn, typename... Args>
+auto deeper(MPL *mpl, Fn fn, Args... args) -> decltype(fn(mpl, args...)) {
+    decltype(fn(mpl, args...)) result{};
+    auto f = [&] { result = fn(mpl, args...); };
+    on_new_stack(mpl, f);
+    return result;
+}
+
 /* ASCII character classes of a byte, whatever the process locale. */
 inline bool is_digit(int c) {
     return c >= '0' && c <= '9';

@@ -14,6 +14,7 @@
 #include <math.h>
 #include <stdint.h>
 #include <string.h>
+#include <pthread.h>
 #include <sys/mman.h>
 #include <ucontext.h>
 
@@ -213,6 +214,7 @@ void verify_data(MPL *mpl, int &data, ARRAY *array, DOMAIN *domain, const char *
 } // namespace
 
 ELEMSET *mpl_eval_member_set(MPL *mpl, SET *set, TUPLE *tuple) {
+    if (stack_short(mpl)) return deeper(mpl, mpl_eval_member_set, set, tuple);
     xassert(set->dim == mpl_tuple_dimen(mpl, tuple));
     SetEval e{set, tuple, nullptr, nullptr, nullptr};
     verify_data(mpl, set->data, set->array, set->domain, set->name, e, set_func);
@@ -394,6 +396,7 @@ void eval_member_par(MPL *mpl, ParEval &e) {
 } // namespace
 
 double mpl_eval_member_num(MPL *mpl, PARAMETER *par, TUPLE *tuple) {
+    if (stack_short(mpl)) return deeper(mpl, mpl_eval_member_num, par, tuple);
     xassert(par->type == A_NUMERIC || par->type == A_INTEGER || par->type == A_BINARY);
     ParEval e{par, tuple, nullptr, 0.0, nullptr, nullptr};
     eval_member_par(mpl, e);
@@ -449,6 +452,7 @@ SYMBOL *mpl_take_member_sym(MPL *mpl, PARAMETER *par, TUPLE *tuple) {
 }
 
 SYMBOL *mpl_eval_member_sym(MPL *mpl, PARAMETER *par, TUPLE *tuple) {
+    if (stack_short(mpl)) return deeper(mpl, mpl_eval_member_sym, par, tuple);
     xassert(par->type == A_SYMBOLIC);
     ParEval e{par, tuple, nullptr, 0.0, nullptr, nullptr};
     eval_member_par(mpl, e);
@@ -665,15 +669,19 @@ void mpl_clean_model(MPL *mpl) {
     }
 }
 
-// ---- the translator's own stack ----
+// ---- stack segments of the translator's own ----
 
 namespace {
 
-// Address space reserved for the stack; only the pages a recursion
-// touches take memory.  One page at its low end stays inaccessible, so
-// that running past it faults instead of writing into other memory.
-constexpr size_t DEEP_STACK = (size_t)1 << 30;
+// Address space of a segment; only the pages a recursion touches take
+// memory.  Its low end stays inaccessible, so that running past it faults
+// instead of writing into other memory.
+constexpr size_t SEGMENT = (size_t)1 << 30;
 constexpr size_t GUARD = 64 * 1024;
+
+// Room evaluation keeps in reserve on any stack: for the frames between two
+// checks and for a message through a print hook (a Java one included).
+constexpr size_t RESERVE = 256 * 1024;
 
 struct DeepRun {
     MPL *mpl;
@@ -704,39 +712,51 @@ void deep_main(unsigned int lo, unsigned int hi) {
     swapcontext(&run->callee, &run->caller);
 }
 
+// An address that no stack lies below: the check never fires.
+void *const NEVER = reinterpret_cast<void *>(1);
+
 } // namespace
 
+bool ovx::mpl::stack_short_init(MPL *mpl) {
+    mpl->stack_low = NEVER;
+    pthread_attr_t attr;
+    if (pthread_getattr_np(pthread_self(), &attr) != 0) return false;
+    void *addr;
+    size_t size;
+    if (pthread_attr_getstack(&attr, &addr, &size) == 0 && size > 2 * RESERVE)
+        mpl->stack_low = static_cast<char *>(addr) + RESERVE;
+    pthread_attr_destroy(&attr);
+    return stack_short(mpl);
+}
+
 void mpl_deep_call(MPL *mpl, void (*func)(MPL *mpl, void *info), void *info) {
-    if (mpl->deep) {
-        func(mpl, info);
-        return;
-    }
-    void *stack = mmap(nullptr, DEEP_STACK, PROT_READ | PROT_WRITE,
+    void *stack = mmap(nullptr, SEGMENT, PROT_READ | PROT_WRITE,
                        MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | MAP_STACK, -1, 0);
     if (stack == MAP_FAILED) {
-        // no address space for it: the caller's stack has to do
+        // no address space for it: the stack in use has to do
         func(mpl, info);
         return;
     }
     mprotect(stack, GUARD, PROT_NONE);
+    char *bottom = static_cast<char *>(stack) + GUARD;
     DeepRun run{mpl, func, info, nullptr, {}, {}};
     getcontext(&run.callee);
-    run.callee.uc_stack.ss_sp = static_cast<char *>(stack) + GUARD;
-    run.callee.uc_stack.ss_size = DEEP_STACK - GUARD;
+    run.callee.uc_stack.ss_sp = bottom;
+    run.callee.uc_stack.ss_size = SEGMENT - GUARD;
     run.callee.uc_link = nullptr;
     uintptr_t p = reinterpret_cast<uintptr_t>(&run);
     makecontext(&run.callee, reinterpret_cast<void (*)()>(deep_main), 2,
                 (unsigned int)(p & 0xFFFFFFFFu), (unsigned int)(p >> 32));
-    mpl->deep = 1;
+    void *outer_low = mpl->stack_low;
+    mpl->stack_low = bottom + RESERVE;
 #ifdef OVX_ASAN
-    __sanitizer_start_switch_fiber(&run.fake_stack, static_cast<char *>(stack) + GUARD,
-                                   DEEP_STACK - GUARD);
+    __sanitizer_start_switch_fiber(&run.fake_stack, bottom, SEGMENT - GUARD);
 #endif
     swapcontext(&run.caller, &run.callee);
 #ifdef OVX_ASAN
     __sanitizer_finish_switch_fiber(run.fake_stack, nullptr, nullptr);
 #endif
-    mpl->deep = 0;
-    munmap(stack, DEEP_STACK);
+    mpl->stack_low = outer_low;
+    munmap(stack, SEGMENT);
     if (run.error) std::rethrow_exception(run.error);
 }

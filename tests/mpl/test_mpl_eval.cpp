@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -45,10 +44,15 @@ struct Model {
         if (r.phase != 1) return "(not read)";
         ovxtest::PrintCapture cap;
         if (mpl_call(r.mpl, trampoline, &body) == 0) return "";
-        static const std::regex at("^[^:]*:[0-9]+: (.*)$");
-        std::smatch m;
-        for (const std::string &l : cap.lines())
-            if (std::regex_match(l, m, at)) return m[1];
+        // "file:line: message"
+        for (const std::string &l : cap.lines()) {
+            size_t colon = l.find(':');
+            size_t digits =
+                colon == std::string::npos ? 0 : l.find_first_not_of("0123456789", colon + 1);
+            if (digits != std::string::npos && digits > colon + 1 &&
+                l.compare(digits, 2, ": ") == 0)
+                return l.substr(digits + 2);
+        }
         return "(no message)";
     }
 };
@@ -138,7 +142,9 @@ TEST(MplEval, NumericExpressionsAndTheirErrors) {
         PARAMETER *p = m.object<PARAMETER>("p");
         double v = -12345;
         EXPECT_EQ(m.run([&](MPL *mpl) { v = member_num(mpl, p, {}); }), c.message) << c.expr;
-        if (c.message[0] == '\0') EXPECT_EQ(v, c.value) << c.expr;
+        if (c.message[0] == '\0') {
+            EXPECT_EQ(v, c.value) << c.expr;
+        }
     }
 }
 
@@ -187,7 +193,9 @@ TEST(MplEval, LogicalExpressionsAndMembership) {
         PARAMETER *p = m.object<PARAMETER>("p");
         double v = -1;
         EXPECT_EQ(m.run([&](MPL *mpl) { v = member_num(mpl, p, {}); }), c.message) << c.expr;
-        if (c.message[0] == '\0') EXPECT_EQ(v, c.value) << c.expr;
+        if (c.message[0] == '\0') {
+            EXPECT_EQ(v, c.value) << c.expr;
+        }
     }
 }
 
@@ -254,6 +262,53 @@ TEST(MplEval, SliceWithAnOuterDummy) {
     }),
               "");
     EXPECT_EQ(got, "5 3 1 5 | 5 3 0 5 | 3 1 3 3 | 18");
+}
+
+// Loops over slices of a large set go through an index by the fixed
+// positions; the members still come in the set's order, for either
+// position fixed, and the index goes with the set (also after an error).
+TEST(MplEval, SlicesOfALargeSet) {
+    const char *model = "set E := setof{k in 1..300} ((k * 37) mod 10 + 1, (k * 53) mod 97);\n"
+                        "set out{i in 1..11} := setof{(i, j) in E} j;\n"
+                        "set inc{j in 0..96} := setof{(i, j) in E} i;\n"
+                        "param bad := sum{i in 1..3} sum{(i, j) in E} (if i = 2 then 1 / 0);\n";
+    // the same sets from the formula, in order
+    std::vector<std::pair<int, int>> E;
+    for (int k = 1; k <= 300; k++) {
+        std::pair<int, int> t{(k * 37) % 10 + 1, (k * 53) % 97};
+        if (std::find(E.begin(), E.end(), t) == E.end()) E.push_back(t);
+    }
+    auto expect = [&](bool by_first, int v) {
+        std::string s;
+        for (auto &t : E)
+            if ((by_first ? t.first : t.second) == v)
+                s += (s.empty() ? "" : " ") + std::to_string(by_first ? t.second : t.first);
+        return s;
+    };
+    mpltest::Usage before = mpltest::usage();
+    {
+        Model m(model);
+        std::string got, want;
+        EXPECT_EQ(m.run([&](MPL *mpl) {
+            for (int i : {1, 2, 11, 5}) {
+                TUPLE *t = tuple_of(mpl, {(double)i});
+                got += members(mpl, mpl_eval_member_set(mpl, m.object<SET>("out"), t)) + "|";
+                mpl_delete_tuple(mpl, t);
+                want += expect(true, i) + "|";
+            }
+            for (int j : {0, 50, 96}) {
+                TUPLE *t = tuple_of(mpl, {(double)j});
+                got += members(mpl, mpl_eval_member_set(mpl, m.object<SET>("inc"), t)) + "|";
+                mpl_delete_tuple(mpl, t);
+                want += expect(false, j) + "|";
+            }
+        }),
+                  "");
+        EXPECT_EQ(got, want);
+        EXPECT_EQ(m.run([&](MPL *mpl) { member_num(mpl, m.object<PARAMETER>("bad"), {}); }),
+                  "1 / 0; floating-point zero divide");
+    }
+    EXPECT_EQ(mpltest::usage(), before);
 }
 
 // ---- members of sets and parameters ----
@@ -604,6 +659,16 @@ TEST(MplEval, LongWrittenOutSumOnASmallStack) {
     EXPECT_EQ(message, "");
     EXPECT_EQ(len, n);
     EXPECT_EQ(first, 1.0);
+    // and a written-out sum of numbers, evaluated node by node
+    std::string sum = "param p := 1";
+    for (int k = 2; k <= n; k++) sum += k % 2 ? " + 1" : " - 2";
+    double p = 0;
+    on_small_stack([&] {
+        Model m(sum + ";\n");
+        message = m.run([&](MPL *mpl) { p = member_num(mpl, m.object<PARAMETER>("p"), {}); });
+    });
+    EXPECT_EQ(message, "");
+    EXPECT_EQ(p, -25000);
 }
 
 } // namespace
