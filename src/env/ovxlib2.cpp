@@ -24,9 +24,13 @@ void format_msg(char buf[MSG_SIZE], const char *fmt, va_list arg) {
     if (len >= MSG_SIZE) lib_insist("strlen(msg) <= 4095", OVX_FILE, __LINE__);
 }
 
+// The message and its newline as one piece, so that a line that another
+// thread prints at the same time does not cut into it.
 void write_stdout(const char *msg) {
-    fputs(msg, stdout);
-    fputc('\n', stdout);
+    flockfile(stdout);
+    fputs_unlocked(msg, stdout);
+    fputc_unlocked('\n', stdout);
+    funlockfile(stdout);
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -240,4 +241,30 @@ TEST(Env, ThreadExitReleasesEverything) {
     th.join();
     ASSERT_GE(fd, 0);
     EXPECT_EQ(fcntl(fd, F_GETFD), -1);
+}
+
+TEST(Env, ThreadsPrintWholeLines) {
+    // Without a hook each message and its newline reach standard output as
+    // one piece, whatever other threads print at the same time.
+    constexpr int threads = 4, lines = 3000;
+    testing::internal::CaptureStdout();
+    std::vector<std::thread> pool;
+    for (int t = 0; t < threads; t++)
+        pool.emplace_back([t] {
+            for (int k = 0; k < lines; k++) lib_print("thread %d line %d", t, k);
+        });
+    for (std::thread &th : pool) th.join();
+    std::string out = testing::internal::GetCapturedStdout();
+    std::vector<int> next(threads, 0);
+    size_t at = 0, count = 0;
+    for (size_t end; (end = out.find('\n', at)) != std::string::npos; at = end + 1, count++) {
+        int t = -1, k = -1;
+        std::string line = out.substr(at, end - at);
+        ASSERT_EQ(sscanf(line.c_str(), "thread %d line %d", &t, &k), 2) << line;
+        ASSERT_TRUE(t >= 0 && t < threads) << line;
+        ASSERT_EQ(line, "thread " + std::to_string(t) + " line " + std::to_string(k));
+        ASSERT_EQ(k, next[t]++) << line;
+    }
+    EXPECT_EQ(at, out.size());
+    EXPECT_EQ(count, size_t(threads) * lines);
 }
