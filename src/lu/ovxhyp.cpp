@@ -16,12 +16,18 @@ inline int solve_kind(bool v, int tr) {
 
 // A triangular factor as a graph.  Position k holds node node_at[k] (pos_of
 // is the inverse); once its value w[node] is final it is spread over the SVA
-// list list_at[k] (ptr, len), whose indices are nodes again.  For V the value
-// is first divided by the pivot of row row_at[k] and becomes x[list_at[k]];
-// for F, w is x itself and list_at[k] is the node.  Positions are solved in
-// increasing (up) or decreasing order.
+// list list_at[k] (ptr, len), whose indices are nodes again.  Positions are
+// solved in increasing (up) or decreasing order.  Three kinds:
+// - F and F': the node is row p_row[k] of F, the list its own column or row;
+//   w is x itself;
+// - V: the node is row i = p_row[k] of V; its value divided by the pivot of
+//   row i becomes x[j] for the column j = q_col[k], whose list is spread;
+// - V': the node is column j = q_col[k]; its value divided by the pivot of
+//   row i = p_row[k] becomes x[i], and row i is spread.
+enum Kind { KF, KV, KVT };
+
 struct Tri {
-    const int *node_at, *pos_of, *list_at, *ptr, *len, *row_at;
+    const int *node_at, *pos_of, *list_at, *ptr, *len;
     const double *piv; // V: pivots by row; F: null
     bool up;
 };
@@ -29,31 +35,32 @@ struct Tri {
 Tri tri_of(const LUF *luf, bool v, int tr) {
     const int *p_row = luf->p_row, *p_pos = luf->p_pos;
     if (!v) {
-        if (tr == 0) return {p_row, p_pos, p_row, luf->fc_ptr, luf->fc_len, p_row, nullptr, true};
-        return {p_row, p_pos, p_row, luf->fr_ptr, luf->fr_len, p_row, nullptr, false};
+        if (tr == 0) return {p_row, p_pos, p_row, luf->fc_ptr, luf->fc_len, nullptr, true};
+        return {p_row, p_pos, p_row, luf->fr_ptr, luf->fr_len, nullptr, false};
     }
-    if (tr == 0)
-        return {p_row, p_pos, luf->q_col, luf->vc_ptr, luf->vc_len, p_row, luf->vr_piv, false};
-    return {luf->q_col, luf->q_pos, p_row, luf->vr_ptr, luf->vr_len, p_row, luf->vr_piv, true};
+    if (tr == 0) return {p_row, p_pos, luf->q_col, luf->vc_ptr, luf->vc_len, luf->vr_piv, false};
+    return {luf->q_col, luf->q_pos, p_row, luf->vr_ptr, luf->vr_len, luf->vr_piv, true};
 }
 
 // Solves position k; returns the index of the entry of the result it made
 // non-zero, or 0.
-template <bool V>
+template <int K>
 inline int visit(const Tri &f, const int *sv_ind, const double *sv_val, int k, double *w,
                  double *x) {
-    double v = w[f.node_at[k]];
+    const int node = f.node_at[k];
+    double v = w[node];
     if (v == 0.0) return 0;
-    int l = f.list_at[k];
-    if (V) x[l] = v = v / f.piv[f.row_at[k]];
+    const int l = K == KF ? node : f.list_at[k];
+    if (K != KF) x[l] = v = v / f.piv[K == KV ? node : l];
     for (int t = f.ptr[l], end = t + f.len[l]; t < end; t++) w[sv_ind[t]] -= sv_val[t] * v;
-    return V && v == 0.0 ? 0 : l;
+    return K != KF && v == 0.0 ? 0 : l;
 }
 
-// The solve over all positions.  Returns the number of non-zeros of the
-// result and, if out is not null, lists them in out[1..] in the order solved.
-template <bool V>
+// The solve over all positions.  With OUT, returns the number of non-zeros
+// of the result and lists them in out[1..] in the order solved.
+template <int K, bool OUT>
 int dense_solve(LUF *luf, const Tri &f, double x[], int out[]) {
+    constexpr bool V = K != KF;
     const int n = luf->n;
     const int *sv_ind = luf->sv_ind;
     const double *sv_val = luf->sv_val;
@@ -62,11 +69,8 @@ int dense_solve(LUF *luf, const Tri &f, double x[], int out[]) {
         for (int k = 1; k <= n; k++) w[k] = x[k], x[k] = 0.0;
     int cnt = 0;
     auto step = [&](int k) {
-        int l = visit<V>(f, sv_ind, sv_val, k, w, x);
-        if (l != 0) {
-            cnt++;
-            if (out != nullptr) out[cnt] = l;
-        }
+        int l = visit<K>(f, sv_ind, sv_val, k, w, x);
+        if (OUT && l != 0) out[++cnt] = l;
     };
     if (f.up)
         for (int k = 1; k <= n; k++) step(k);
@@ -80,8 +84,9 @@ int dense_solve(LUF *luf, const Tri &f, double x[], int out[]) {
 // the dense solve, so that every operation is the same.  Returns the number of
 // non-zeros of the result, listed in ind[1..] in the order solved, or -1 (x
 // unchanged) when the search reached more than limit positions.
-template <bool V>
+template <int K>
 int sparse_solve(LUF *luf, const Tri &f, double x[], int ind[], int nnz, int limit) {
+    constexpr bool V = K != KF;
     LUFHS *hs = luf->hs;
     uint64_t *bits = hs->bits;
     int *stack = hs->stack;
@@ -119,7 +124,7 @@ int sparse_solve(LUF *luf, const Tri &f, double x[], int ind[], int nnz, int lim
     }
     int cnt = 0;
     auto step = [&](int k) {
-        int l = visit<V>(f, sv_ind, sv_val, k, w, x);
+        int l = visit<K>(f, sv_ind, sv_val, k, w, x);
         if (l != 0) ind[++cnt] = l;
     };
     if (f.up) {
@@ -153,7 +158,7 @@ LUFHS *hyp_create(int n) {
     int words = 1 + n / 64;
     hs->bits = alloc_array<uint64_t>(words);
     memset(hs->bits, 0, (size_t)words * sizeof(uint64_t));
-    for (double &d : hs->dens) d = 0.0;
+    for (double &g : hs->grow) g = 1.0;
     return hs;
 }
 
@@ -189,57 +194,78 @@ void hyp_check_list(const char *func, int n, const int ind[], int nnz) {
             lib_fault("%s: ind[%d] = %d; invalid position", func, t, ind[t]);
 }
 
-int hyp_gather(int n, const double x[], int ind[]) {
+int hyp_gather(int n, const double x[], int ind[], int limit) {
+    // without a branch per entry: the non-zeros are too irregular to
+    // predict; the count is checked once a block
     int cnt = 0;
-    for (int k = 1; k <= n; k++)
-        if (x[k] != 0.0) ind[++cnt] = k;
+    for (int k0 = 1; k0 <= n; k0 += 64) {
+        int k1 = k0 + 63 < n ? k0 + 63 : n;
+        for (int k = k0; k <= k1; k++) {
+            ind[cnt + 1] = k;
+            cnt += x[k] != 0.0;
+        }
+        if (cnt > limit) return -1;
+    }
     return cnt;
 }
 
 int luf_solve_list(LUF *luf, bool v, int tr, double x[], int ind[], int nnz, bool sorted) {
     const int n = luf->n;
     LUFHS *hs = luf->hs;
-    double &est = hs->dens[solve_kind(v, tr)];
     const Tri f = tri_of(luf, v, tr);
-    const bool listed = ind != nullptr;
+    const Kind kind = !v ? KF : tr == 0 ? KV : KVT;
     int cnt = -1;
-    if (est < hyp_out_max) {
-        if (!listed) {
-            ind = hs->list;
-            nnz = hyp_gather(n, x, ind);
-        }
-        if (nnz <= hyp_in_max * n) {
-            int limit = (int)(hyp_reach_max * n);
-            cnt = v ? sparse_solve<true>(luf, f, x, ind, nnz, limit)
-                    : sparse_solve<false>(luf, f, x, ind, nnz, limit);
-        }
+    // the expected number of non-zeros of the result: the right-hand side's
+    // times the growth that sparse right-hand sides have seen lately
+    const bool sparse_rhs = ind != nullptr && nnz <= hyp_in_max * n;
+    const int rhs_nz = nnz > 0 ? nnz : 1;
+    double &grow = hs->grow[solve_kind(v, tr)];
+    if (sparse_rhs && grow * rhs_nz <= hyp_out_max * n) {
+        int limit = (int)(hyp_reach_max * n);
+        cnt = kind == KF   ? sparse_solve<KF>(luf, f, x, ind, nnz, limit)
+              : kind == KV ? sparse_solve<KV>(luf, f, x, ind, nnz, limit)
+                           : sparse_solve<KVT>(luf, f, x, ind, nnz, limit);
     }
+    if (cnt < 0 && ind != nullptr)
+        cnt = kind == KF   ? dense_solve<KF, true>(luf, f, x, ind)
+              : kind == KV ? dense_solve<KV, true>(luf, f, x, ind)
+                           : dense_solve<KVT, true>(luf, f, x, ind);
     if (cnt < 0) {
-        int *out = listed ? ind : nullptr;
-        cnt = v ? dense_solve<true>(luf, f, x, out) : dense_solve<false>(luf, f, x, out);
+        // a dense caller: the count of the result is not needed
+        kind == KF   ? dense_solve<KF, false>(luf, f, x, nullptr)
+        : kind == KV ? dense_solve<KV, false>(luf, f, x, nullptr)
+                     : dense_solve<KVT, false>(luf, f, x, nullptr);
     }
-    est += hyp_est_weight * ((double)cnt / n - est);
-    if (listed && sorted) hyp_sort(hs, ind, cnt);
+    if (sparse_rhs) grow += hyp_est_weight * ((double)cnt / rhs_nz - grow);
+    if (ind != nullptr && sorted) hyp_sort(hs, ind, cnt);
     return cnt;
+}
+
+int gather_sparse(LUF *luf, const double x[]) {
+    return hyp_gather(luf->n, x, luf->hs->list, (int)(hyp_in_max * luf->n));
 }
 
 } // namespace ovx
 
+// The dense entries: a right-hand side sparse enough for the search takes the
+// list of its non-zeros along, a denser one goes straight to the dense solve.
 void luf_f_solve(LUF *luf, int tr, double x[]) {
     if (!luf->valid) lib_fault("luf_f_solve: LU-factorization is not valid");
-    ovx::luf_solve_list(luf, false, tr, x, nullptr, 0, false);
+    int nnz = ovx::gather_sparse(luf, x);
+    ovx::luf_solve_list(luf, false, tr, x, nnz < 0 ? nullptr : luf->hs->list, nnz, false);
 }
 
 void luf_v_solve(LUF *luf, int tr, double x[]) {
     if (!luf->valid) lib_fault("luf_v_solve: LU-factorization is not valid");
-    ovx::luf_solve_list(luf, true, tr, x, nullptr, 0, false);
+    int nnz = ovx::gather_sparse(luf, x);
+    ovx::luf_solve_list(luf, true, tr, x, nnz < 0 ? nullptr : luf->hs->list, nnz, false);
 }
 
 void luf_solve(LUF *luf, int tr, double x[]) {
     if (!luf->valid) lib_fault("luf_solve: LU-factorization is not valid");
     // the list of the first solve's result serves the second
-    int *list = luf->hs->list;
-    int nnz = ovx::hyp_gather(luf->n, x, list);
+    int nnz = ovx::gather_sparse(luf, x);
+    int *list = nnz < 0 ? nullptr : luf->hs->list;
     nnz = ovx::luf_solve_list(luf, tr != 0, tr, x, list, nnz, false);
     ovx::luf_solve_list(luf, tr == 0, tr, x, list, nnz, false);
 }

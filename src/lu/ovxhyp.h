@@ -16,20 +16,21 @@ struct LUFHS {
     int *list;      /* int list[1+n]: the non-zeros of a right-hand side given dense */
     uint64_t *bits; /* 1 + n/64 words, one bit per position or index 1..n; all 0
                        between operations */
-    double dens[4]; /* running estimate of the result density of each solve:
-                       F, F', V, V' (see solve_kind) */
+    double grow[4]; /* running estimate, for each solve (F, F', V, V'), of the
+                       ratio of non-zeros in the result to those in a sparse
+                       right-hand side */
 };
 
 namespace ovx {
 
 /* A right-hand side whose non-zeros are at most this share of n is solved by
- * a search of the reachable part, provided the estimate of the result density
- * is below the second share; a search that reaches more than the third share
- * gives up and the solve runs over all positions. */
-constexpr double hyp_in_max = 0.10;
-constexpr double hyp_out_max = 0.10;
-constexpr double hyp_reach_max = 0.20;
-/* weight of the last result in the running density estimate */
+ * a search of the reachable part, provided its non-zeros times the growth
+ * estimate are at most the second share; a search that reaches more than the
+ * third share gives up and the solve runs over all positions. */
+constexpr double hyp_in_max = 0.05;
+constexpr double hyp_out_max = 0.05;
+constexpr double hyp_reach_max = 0.10;
+/* weight of the last result in the running growth estimate */
 constexpr double hyp_est_weight = 0.10;
 
 LUFHS *hyp_create(int n);
@@ -44,15 +45,21 @@ void hyp_sort(LUFHS *hs, int ind[], int nnz);
 void hyp_check_list(const char *func, int n, const int ind[], int nnz);
 
 /* Gathers the positions of the non-zeros of x[1..n] into ind[1..] in
- * increasing order and returns their number. */
-int hyp_gather(int n, const double x[], int ind[]);
+ * increasing order and returns their number, or -1 as soon as there are
+ * more than limit (ind[1..n] is then overwritten). */
+int hyp_gather(int n, const double x[], int ind[], int limit);
 
 /* The solve of luf_f_solve (v = false) or luf_v_solve (v = true) on x[1..n]
  * whose non-zeros are listed in ind[1..nnz] (repeats and zero entries
  * allowed).  Returns the number of non-zeros of the result, which ind[1..]
- * lists, in increasing order if sorted is set; every other entry of x is 0.
- * With ind null, x is taken as dense and no list is returned. */
+ * lists, in increasing order if sorted is set, else in no particular order;
+ * every other entry of x is 0.  With ind null, x is taken as dense, the solve
+ * runs over all positions and returns -1. */
 int luf_solve_list(LUF *luf, bool v, int tr, double x[], int ind[], int nnz, bool sorted);
+
+/* hyp_gather into the list of the work space, with the limit below which a
+ * right-hand side counts as sparse. */
+int gather_sparse(LUF *luf, const double x[]);
 
 } // namespace ovx
 

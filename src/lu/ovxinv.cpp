@@ -44,18 +44,21 @@ int h_solve(INV *inv, int tr, double x[], int ind[], int nnz) {
     }
     if (tr == 0) {
         for (int k = 1; k <= inv->h_count; k++) {
+            // a non-zero is listed already: only a zero can become a new one
             double s = x[h_row[k]];
+            bool was_zero = s == 0.0;
             for (int t = h_ptr[k], end = t + h_len[k]; t < end; t++) s -= sv_val[t] * x[sv_ind[t]];
             x[h_row[k]] = s;
-            if (s != 0.0) touch(h_row[k]);
+            if (was_zero && s != 0.0) touch(h_row[k]);
         }
     } else {
         for (int k = inv->h_count; k >= 1; k--) {
             double xi = x[h_row[k]];
             if (xi == 0.0) continue;
             for (int t = h_ptr[k], end = t + h_len[k]; t < end; t++) {
-                touch(sv_ind[t]);
-                x[sv_ind[t]] -= sv_val[t] * xi;
+                double &xr = x[sv_ind[t]];
+                if (xr == 0.0) touch(sv_ind[t]);
+                xr -= sv_val[t] * xi;
             }
         }
     }
@@ -71,20 +74,25 @@ int h_solve(INV *inv, int tr, double x[], int ind[], int nnz) {
     return nnz;
 }
 
-// inv_ftran on the sparse vector x, ind[1..nnz]; returns the length of the
-// result's list, sorted if asked.
+// inv_ftran on the sparse vector x, ind[1..nnz] (dense with ind null);
+// returns the number of non-zeros of the result, listed in ind, sorted if
+// asked.
 int ftran_list(INV *inv, double x[], int ind[], int nnz, int save, bool sorted) {
     LUF *luf = inv->luf;
     nnz = f_solve_p0(inv, 0, x, ind, nnz, false);
-    nnz = h_solve<true>(inv, 0, x, ind, nnz);
-    if (save) {
+    if (ind != nullptr) {
+        nnz = h_solve<true>(inv, 0, x, ind, nnz);
         // the spike in increasing row order
-        ovx::hyp_sort(luf->hs, ind, nnz);
+        if (save) ovx::hyp_sort(luf->hs, ind, nnz);
+    } else {
+        h_solve<false>(inv, 0, x, nullptr, 0);
+    }
+    if (save) {
         const double eps_tol = luf->eps_tol;
         int len = 0;
-        for (int t = 1; t <= nnz; t++) {
-            int i = ind[t];
-            if (fabs(x[i]) >= eps_tol) {
+        for (int t = 1, end = ind != nullptr ? nnz : inv->m; t <= end; t++) {
+            int i = ind != nullptr ? ind[t] : t;
+            if (x[i] != 0.0 && fabs(x[i]) >= eps_tol) {
                 len++;
                 inv->spike_ind[len] = i;
                 inv->spike_val[len] = x[i];
@@ -95,10 +103,13 @@ int ftran_list(INV *inv, double x[], int ind[], int nnz, int save, bool sorted) 
     return ovx::luf_solve_list(luf, true, 0, x, ind, nnz, sorted);
 }
 
-// inv_btran on the sparse vector x, ind[1..nnz].
+// inv_btran on the sparse vector x, ind[1..nnz] (dense with ind null).
 int btran_list(INV *inv, double x[], int ind[], int nnz, bool sorted) {
     nnz = ovx::luf_solve_list(inv->luf, true, 1, x, ind, nnz, false);
-    nnz = h_solve<true>(inv, 1, x, ind, nnz);
+    if (ind != nullptr)
+        nnz = h_solve<true>(inv, 1, x, ind, nnz);
+    else
+        h_solve<false>(inv, 1, x, nullptr, 0);
     return f_solve_p0(inv, 1, x, ind, nnz, sorted);
 }
 
@@ -197,14 +208,14 @@ void inv_h_solve(INV *inv, int tr, double x[]) {
 
 void inv_ftran(INV *inv, double x[], int save) {
     if (!inv->valid) lib_fault("inv_ftran: the factorization is not valid");
-    int *list = inv->luf->hs->list;
-    ftran_list(inv, x, list, ovx::hyp_gather(inv->m, x, list), save, false);
+    int nnz = ovx::gather_sparse(inv->luf, x);
+    ftran_list(inv, x, nnz < 0 ? nullptr : inv->luf->hs->list, nnz, save, false);
 }
 
 void inv_btran(INV *inv, double x[]) {
     if (!inv->valid) lib_fault("inv_btran: the factorization is not valid");
-    int *list = inv->luf->hs->list;
-    btran_list(inv, x, list, ovx::hyp_gather(inv->m, x, list), false);
+    int nnz = ovx::gather_sparse(inv->luf, x);
+    btran_list(inv, x, nnz < 0 ? nullptr : inv->luf->hs->list, nnz, false);
 }
 
 int inv_h_solve_sparse(INV *inv, int tr, double x[], int ind[], int nnz) {
