@@ -1,7 +1,9 @@
 // Sparse LU and basis inverse kernels on random sparse matrices with about 5
 // non-zeros per column and a strong diagonal: one factorization, one solve
-// with A or A', and one simplex-like iteration (ftran with the new column,
-// update, btran; refactorization every 50 updates, amortized).
+// with A or A', one simplex-like iteration (ftran with the new column,
+// update, btran; refactorization every 50 updates, amortized), and the solves
+// of a simplex iteration on sparse vectors: ftran of a column of B, btran of a
+// unit vector.
 //
 // Arguments of every benchmark: order n, then band (0 = off-diagonal elements
 // in any row; b > 0 = within b rows of the diagonal).  Uniformly random
@@ -119,6 +121,63 @@ void BM_UpdateCycle(benchmark::State &state) {
     inv_delete(inv);
 }
 
+// The solves of a simplex iteration on sparse vectors, after 20 updates of
+// the factorization of a basis with about 3 non-zeros per column:
+// inv_ftran_sparse of a column of B (a random one each time) and
+// inv_btran_sparse of a unit vector.  Third argument: 0 = the list
+// of the non-zeros (the search over the reachable part where it pays), 1 =
+// every position listed (the solve over all positions, for comparison).
+void sparse_solves(benchmark::State &state, bool ftran) {
+    // about 3 non-zeros per column, as in the bases of sparse LPs
+    int n = (int)state.range(0), band = (int)state.range(1);
+    Matrix b = lutest::random_matrix(n, 3, 12345u + n, band);
+    const int m = b.n;
+    const bool all = state.range(2) != 0;
+    INV *inv = inv_create(m, 50);
+    warm_up(inv->luf, b, nullptr);
+    if (inv_decomp(inv, &b, Matrix::col) != 0) abort();
+    std::mt19937 gen(11);
+    std::uniform_int_distribution<int> pick(1, m);
+    std::vector<double> x(m + 1, 0.0);
+    std::vector<int> ind(m + 1);
+    for (int t = 0; t < 20; t++) {
+        int j = pick(gen);
+        for (auto &e : b.cols[j - 1]) x[e.first] = e.second;
+        inv_ftran(inv, x.data(), 1);
+        if (inv_update(inv, j) != 0) abort();
+        std::fill(x.begin(), x.end(), 0.0);
+    }
+    long nz = 0, solves = 0;
+    for (auto _ : state) {
+        int nnz = 0;
+        if (ftran) {
+            for (auto &e : b.cols[pick(gen) - 1]) x[e.first] = e.second, ind[++nnz] = e.first;
+        } else {
+            int i = pick(gen);
+            x[i] = 1.0, ind[++nnz] = i;
+        }
+        if (all) {
+            nnz = 0;
+            for (int k = 1; k <= m; k++) ind[++nnz] = k;
+        }
+        nnz = ftran ? inv_ftran_sparse(inv, x.data(), ind.data(), nnz, 0)
+                    : inv_btran_sparse(inv, x.data(), ind.data(), nnz);
+        nz += nnz, solves++;
+        for (int t = 1; t <= nnz; t++) x[ind[t]] = 0.0;
+    }
+    state.counters["result_nz"] = (double)nz / (solves > 0 ? solves : 1);
+    report_sizes(state, inv->luf);
+    inv_delete(inv);
+}
+
+void BM_FtranSparse(benchmark::State &state) {
+    sparse_solves(state, true);
+}
+
+void BM_BtranSparse(benchmark::State &state) {
+    sparse_solves(state, false);
+}
+
 void orders(benchmark::internal::Benchmark *b) {
     b->Args({1000, 0})->Args({3000, 0});
     b->Args({1000, 50})->Args({10000, 50})->Args({50000, 50});
@@ -132,5 +191,13 @@ BENCHMARK(BM_Solve)->Apply(orders);
 BENCHMARK(BM_SolveTr)->Apply(orders);
 // a fixed count of iterations, so that the refactorizations are amortized
 BENCHMARK(BM_UpdateCycle)->Apply(orders)->Iterations(200);
+BENCHMARK(BM_FtranSparse)
+    ->ArgsProduct({{10000, 50000}, {10, 200}, {0, 1}})
+    ->ArgNames({"n", "band", "all"})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BtranSparse)
+    ->ArgsProduct({{10000, 50000}, {10, 200}, {0, 1}})
+    ->ArgNames({"n", "band", "all"})
+    ->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -83,7 +83,7 @@ int dense_solve(LUF *luf, const Tri &f, double x[], int out[]) {
 // a search marks them in the bit map, then they are solved in the order of
 // the dense solve, so that every operation is the same.  Returns the number of
 // non-zeros of the result, listed in ind[1..] in the order solved, or -1 (x
-// unchanged) when the search reached more than limit positions.
+// unchanged) when the search has cost more than limit units.
 template <int K>
 int sparse_solve(LUF *luf, const Tri &f, double x[], int ind[], int nnz, int limit) {
     constexpr bool V = K != KF;
@@ -93,7 +93,9 @@ int sparse_solve(LUF *luf, const Tri &f, double x[], int ind[], int nnz, int lim
     const int *sv_ind = luf->sv_ind;
     const double *sv_val = luf->sv_val;
     double *w = V ? luf->scratch : x;
-    int lo = INT_MAX, hi = -1, top = 0, reached = 0;
+    // the search costs about one unit per element of the lists it scans and
+    // two per position it reaches
+    int lo = INT_MAX, hi = -1, top = 0, work = 0;
     auto reach = [&](int node) {
         int k = f.pos_of[node], wd = k >> 6;
         uint64_t bit = (uint64_t)1 << (k & 63);
@@ -102,16 +104,17 @@ int sparse_solve(LUF *luf, const Tri &f, double x[], int ind[], int nnz, int lim
         if (wd < lo) lo = wd;
         if (wd > hi) hi = wd;
         stack[++top] = node;
-        reached++;
+        work += 2;
     };
     for (int t = 1; t <= nnz; t++)
         if (x[ind[t]] != 0.0) reach(ind[t]);
     while (top > 0) {
-        if (reached > limit) {
+        if (work > limit) {
             memset(&bits[lo], 0, (size_t)(hi - lo + 1) * sizeof(uint64_t));
             return -1;
         }
         int l = f.list_at[f.pos_of[stack[top--]]];
+        work += f.len[l];
         for (int t = f.ptr[l], end = t + f.len[l]; t < end; t++) reach(sv_ind[t]);
     }
     if (V) {
@@ -221,7 +224,7 @@ int luf_solve_list(LUF *luf, bool v, int tr, double x[], int ind[], int nnz, boo
     const int rhs_nz = nnz > 0 ? nnz : 1;
     double &grow = hs->grow[solve_kind(v, tr)];
     if (sparse_rhs && grow * rhs_nz <= hyp_out_max * n) {
-        int limit = (int)(hyp_reach_max * n);
+        int limit = (int)(hyp_work_max * n);
         cnt = kind == KF   ? sparse_solve<KF>(luf, f, x, ind, nnz, limit)
               : kind == KV ? sparse_solve<KV>(luf, f, x, ind, nnz, limit)
                            : sparse_solve<KVT>(luf, f, x, ind, nnz, limit);

@@ -25,11 +25,13 @@ namespace ovx {
 
 /* A right-hand side whose non-zeros are at most this share of n is solved by
  * a search of the reachable part, provided its non-zeros times the growth
- * estimate are at most the second share; a search that reaches more than the
- * third share gives up and the solve runs over all positions. */
+ * estimate are at most the second share; a search whose work (list elements
+ * scanned plus twice the positions reached) exceeds the third share of n
+ * gives up and the solve runs over all positions, which costs about that
+ * much more than the numeric work both share. */
 constexpr double hyp_in_max = 0.05;
 constexpr double hyp_out_max = 0.05;
-constexpr double hyp_reach_max = 0.10;
+constexpr double hyp_work_max = 0.5;
 /* weight of the last result in the running growth estimate */
 constexpr double hyp_est_weight = 0.10;
 
