@@ -14,6 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -364,8 +365,10 @@ void compare_cli(const Case &c, const Result &r, const json &j) {
     d.check();
 }
 
-json solve_cli(const Case &c, const std::string &path) {
-    std::string command = std::string(OVIX_PROGRAM) + " solve --json";
+// The JSON objects of ovix solve for the files, solved by the method (in
+// worker threads when there are several).
+std::vector<json> solve_cli(const Case &c, const std::vector<std::string> &paths) {
+    std::string command = std::string(OVIX_PROGRAM) + " solve --json -j 4";
     if (is(c, "presolve")) command += " --presolve";
     // the library's default method is the primal one, the command's the dual
     command += is(c, "dual") ? " --dual" : " --primal";
@@ -373,8 +376,20 @@ json solve_cli(const Case &c, const std::string &path) {
     // the other methods solve the LP relaxation of a problem with integer columns
     if (!is(c, "mip")) command += " --relax";
     if (is(c, "unscaled")) command += " --scale none";
-    command += " " + shell_word(path) + " 2>/dev/null";
-    return json::parse(output_of(command), nullptr, false);
+    for (const std::string &path : paths) command += " " + shell_word(path);
+    std::string out = output_of(command + " 2>/dev/null");
+    // one file gives one JSON object over several lines, several give JSON Lines
+    if (paths.size() == 1) return {json::parse(out, nullptr, false)};
+    std::istringstream in(out);
+    std::vector<json> lines;
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(json::parse(line, nullptr, false));
+    return lines;
+}
+
+json solve_cli(const Case &c, const std::string &path) {
+    std::vector<json> lines = solve_cli(c, std::vector<std::string>{path});
+    return lines.size() == 1 ? lines[0] : json();
 }
 
 // ---- the problems ----
@@ -443,6 +458,30 @@ TEST_P(EveryInterface, SameAnswer) {
     for (size_t k = 0; k < c.size(); k++) {
         SCOPED_TRACE(std::string(p.methods[k]) + " " + path);
         compare_java(c[k], java[k]);
+    }
+}
+
+// Several files at once: each is solved in a worker thread with its own
+// environment, and gives the answer of a solve on its own.
+TEST(EveryInterfaceBatch, SameAnswerInWorkerThreads) {
+    for (const char *method : {"simplex", "mip"}) {
+        std::vector<std::string> paths;
+        for (const Problem &p : problems) {
+            std::string path = path_of(p);
+            struct stat st;
+            bool listed = std::find_if(p.methods.begin(), p.methods.end(), [&](const char *m) {
+                              return std::strcmp(m, method) == 0;
+                          }) != p.methods.end();
+            if (listed && !path.empty() && stat(path.c_str(), &st) == 0) paths.push_back(path);
+        }
+        std::vector<json> lines = solve_cli(Case{method}, paths);
+        ASSERT_EQ(lines.size(), paths.size()) << method;
+        for (size_t k = 0; k < paths.size(); k++) {
+            SCOPED_TRACE(std::string(method) + " " + paths[k]);
+            ASSERT_TRUE(lines[k].is_object());
+            EXPECT_EQ(lines[k].value("file", ""), paths[k]);
+            compare_cli(Case{method}, solve_c(Case{method}, paths[k]), lines[k]);
+        }
     }
 }
 
