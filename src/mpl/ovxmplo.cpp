@@ -28,6 +28,7 @@
 #endif
 #endif
 #ifdef OVX_ASAN
+#include <sanitizer/asan_interface.h>
 #include <sanitizer/common_interface_defs.h>
 #endif
 
@@ -683,18 +684,58 @@ constexpr size_t GUARD = 64 * 1024;
 // checks and for a message through a print hook (a Java one included).
 constexpr size_t RESERVE = 256 * 1024;
 
+// A call running on a segment.  Messages printed there go to the print
+// hook on the caller's stack: the segment hands each one over and waits,
+// since a hook (the Java one) may not run outside its thread's own stack.
 struct DeepRun {
     MPL *mpl;
     void (*func)(MPL *, void *);
     void *info;
     std::exception_ptr error;
     ucontext_t caller, callee;
+    bool done;
+    LIBHOOK hook; // the hook in place when the call began, and its info
+    void *hook_info;
+    const char *msg; // a message handed over, with the hook's answer
+    int answer;
 #ifdef OVX_ASAN
-    void *fake_stack = nullptr;
-    const void *caller_bottom = nullptr;
-    size_t caller_size = 0;
+    void *caller_fake = nullptr, *callee_fake = nullptr;
+    const void *caller_bottom = nullptr, *callee_bottom = nullptr;
+    size_t caller_size = 0, callee_size = 0;
 #endif
 };
+
+// Switches from the segment to the caller; returns when resumed.
+void to_caller(DeepRun *run, bool last) {
+#ifdef OVX_ASAN
+    __sanitizer_start_switch_fiber(last ? nullptr : &run->callee_fake, run->caller_bottom,
+                                   run->caller_size);
+#endif
+    (void)last;
+    swapcontext(&run->callee, &run->caller);
+#ifdef OVX_ASAN
+    __sanitizer_finish_switch_fiber(run->callee_fake, &run->caller_bottom, &run->caller_size);
+#endif
+}
+
+// Switches from the caller to the segment; returns when it hands over a
+// message or ends.
+void to_callee(DeepRun *run) {
+#ifdef OVX_ASAN
+    __sanitizer_start_switch_fiber(&run->caller_fake, run->callee_bottom, run->callee_size);
+#endif
+    swapcontext(&run->caller, &run->callee);
+#ifdef OVX_ASAN
+    __sanitizer_finish_switch_fiber(run->caller_fake, nullptr, nullptr);
+#endif
+}
+
+int relay_hook(void *info, const char *msg) {
+    DeepRun *run = static_cast<DeepRun *>(info);
+    run->msg = msg;
+    to_caller(run, false);
+    return run->answer;
+}
 
 void deep_main(unsigned int lo, unsigned int hi) {
     DeepRun *run = reinterpret_cast<DeepRun *>(((uintptr_t)hi << 32) | (uintptr_t)lo);
@@ -706,10 +747,8 @@ void deep_main(unsigned int lo, unsigned int hi) {
     } catch (...) {
         run->error = std::current_exception();
     }
-#ifdef OVX_ASAN
-    __sanitizer_start_switch_fiber(nullptr, run->caller_bottom, run->caller_size);
-#endif
-    swapcontext(&run->callee, &run->caller);
+    run->done = true;
+    to_caller(run, true);
 }
 
 // An address that no stack lies below: the check never fires.
@@ -739,7 +778,11 @@ void mpl_deep_call(MPL *mpl, void (*func)(MPL *mpl, void *info), void *info) {
     }
     mprotect(stack, GUARD, PROT_NONE);
     char *bottom = static_cast<char *>(stack) + GUARD;
-    DeepRun run{mpl, func, info, nullptr, {}, {}};
+#ifdef OVX_ASAN
+    // the shadow may still hold the poison of what was mapped here before
+    __asan_unpoison_memory_region(bottom, SEGMENT - GUARD);
+#endif
+    DeepRun run{mpl, func, info, nullptr, {}, {}, false, nullptr, nullptr, nullptr, 0};
     getcontext(&run.callee);
     run.callee.uc_stack.ss_sp = bottom;
     run.callee.uc_stack.ss_size = SEGMENT - GUARD;
@@ -747,16 +790,41 @@ void mpl_deep_call(MPL *mpl, void (*func)(MPL *mpl, void *info), void *info) {
     uintptr_t p = reinterpret_cast<uintptr_t>(&run);
     makecontext(&run.callee, reinterpret_cast<void (*)()>(deep_main), 2,
                 (unsigned int)(p & 0xFFFFFFFFu), (unsigned int)(p >> 32));
+#ifdef OVX_ASAN
+    run.callee_bottom = bottom;
+    run.callee_size = SEGMENT - GUARD;
+#endif
+    LIBENV *env = lib_env_ptr();
+    run.hook = env->print_hook;
+    run.hook_info = env->print_info;
+    if (run.hook != nullptr) {
+        env->print_hook = relay_hook;
+        env->print_info = &run;
+    }
     void *outer_low = mpl->stack_low;
     mpl->stack_low = bottom + RESERVE;
-#ifdef OVX_ASAN
-    __sanitizer_start_switch_fiber(&run.fake_stack, bottom, SEGMENT - GUARD);
-#endif
-    swapcontext(&run.caller, &run.callee);
-#ifdef OVX_ASAN
-    __sanitizer_finish_switch_fiber(run.fake_stack, nullptr, nullptr);
-#endif
+    for (;;) {
+        to_callee(&run);
+        if (run.done) break;
+        // a message from the segment, for the hook on this stack (which may
+        // print again itself)
+        mpl->stack_low = outer_low;
+        env->print_hook = run.hook;
+        env->print_info = run.hook_info;
+        run.answer = run.hook(run.hook_info, run.msg);
+        env->print_hook = relay_hook;
+        env->print_info = &run;
+        mpl->stack_low = bottom + RESERVE;
+    }
     mpl->stack_low = outer_low;
+    if (run.hook != nullptr) {
+        env->print_hook = run.hook;
+        env->print_info = run.hook_info;
+    }
+#ifdef OVX_ASAN
+    // frames that never returned (the segment's first one) leave poison
+    __asan_unpoison_memory_region(bottom, SEGMENT - GUARD);
+#endif
     munmap(stack, SEGMENT);
     if (run.error) std::rethrow_exception(run.error);
 }

@@ -235,6 +235,14 @@ TEST(MplEval, CachesAndVolatileNodes) {
     std::sort(v.begin(), v.end());
     EXPECT_GT(std::unique(v.begin(), v.end()) - v.begin(), 10);
     for (double x : v) EXPECT_TRUE(x >= 0 && x < 16777216 && x == floor(x));
+    // the same node evaluated again draws again
+    double a = 0, b = 0;
+    EXPECT_EQ(m.run([&](MPL *mpl) {
+        a = mpl_eval_numeric(mpl, r->assign);
+        b = mpl_eval_numeric(mpl, r->assign);
+    }),
+              "");
+    EXPECT_NE(a, b);
     double n = 0;
     EXPECT_EQ(m.run([&](MPL *mpl) { n = member_num(mpl, m.object<PARAMETER>("n"), {}); }), "");
     EXPECT_EQ(n, 3);
@@ -474,6 +482,47 @@ void on_small_stack(std::function<void()> body) {
     ASSERT_EQ(pthread_create(&thread, &attr, run, &body), 0);
     pthread_join(thread, nullptr);
     pthread_attr_destroy(&attr);
+}
+
+// A message printed while evaluation runs on a stack segment of its own
+// reaches the print hook on the thread's own stack.
+TEST(MplEval, MessagesFromDeepRecursionReachTheHookOnTheThreadsStack) {
+    struct Seen {
+        std::vector<std::string> lines;
+        char *low, *high;
+        bool off_stack = false;
+    } seen;
+    on_small_stack([&] {
+        pthread_attr_t attr;
+        pthread_getattr_np(pthread_self(), &attr);
+        void *addr;
+        size_t size;
+        pthread_attr_getstack(&attr, &addr, &size);
+        pthread_attr_destroy(&attr);
+        seen.low = static_cast<char *>(addr);
+        seen.high = seen.low + size;
+        mpltest::Read r;
+        // deep enough for a segment of its own (but an error unwinding more
+        // than 64 MB of stack is beyond what AddressSanitizer follows)
+        mpltest::read_model(r, "param f{i in 1..10000} := if i = 1 then 1 / 0 else f[i - 1];\n");
+        ASSERT_EQ(r.phase, 1);
+        lib_set_print_hook(&seen, [](void *info, const char *msg) {
+            Seen *s = static_cast<Seen *>(info);
+            char here;
+            if (&here < s->low || &here >= s->high) s->off_stack = true;
+            s->lines.push_back(msg);
+            return 1;
+        });
+        Body body = [&](MPL *mpl) {
+            PARAMETER *f = static_cast<PARAMETER *>(avl_find_by_key(mpl->tree, "f")->link);
+            member_num(mpl, f, {10000});
+        };
+        EXPECT_EQ(mpl_call(r.mpl, trampoline, &body), 1);
+        lib_set_print_hook(nullptr, nullptr);
+    });
+    ASSERT_FALSE(seen.lines.empty());
+    EXPECT_NE(seen.lines[0].find("1 / 0; floating-point zero divide"), std::string::npos);
+    EXPECT_FALSE(seen.off_stack);
 }
 
 TEST(MplEval, DeepRecursionOnASmallStack) {
