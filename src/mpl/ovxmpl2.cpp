@@ -57,12 +57,22 @@ void need_two_asterisks(MPL *mpl, SLICE *slice) {
     if (arity != 2) mpl_error(mpl, "slice currently used must specify 2 asterisks, not %d", arity);
 }
 
+// Appends a position at *tail and advances tail, so that long lists (the
+// heading of a wide table) are built in linear time.
+void append_position(MPL *mpl, SLICE **&tail, SYMBOL *sym) {
+    SLICE *pos = static_cast<SLICE *>(dmp_get_atom(mpl->tuples));
+    pos->sym = sym;
+    pos->next = nullptr;
+    *tail = pos;
+    tail = &pos->next;
+}
+
 // The labels of a matrix or table heading, up to ":=" (consumed).
 SLICE *read_heading(MPL *mpl) {
-    SLICE *list = mpl_create_slice(mpl);
+    SLICE *list = mpl_create_slice(mpl), **tail = &list;
     while (mpl->token != T_ASSIGN) {
         if (!mpl_is_symbol(mpl)) mpl_error(mpl, "number, symbol, or := missing where expected");
-        list = mpl_expand_slice(mpl, list, mpl_read_symbol(mpl));
+        append_position(mpl, tail, mpl_read_symbol(mpl));
     }
     mpl_get_token(mpl);
     return list;
@@ -139,13 +149,9 @@ SLICE *mpl_create_slice(MPL *mpl) {
 }
 
 SLICE *mpl_expand_slice(MPL *mpl, SLICE *slice, SYMBOL *sym) {
-    SLICE *tail = static_cast<SLICE *>(dmp_get_atom(mpl->tuples));
-    tail->sym = sym;
-    tail->next = nullptr;
-    if (slice == nullptr) return tail;
-    SLICE *last = slice;
-    while (last->next != nullptr) last = last->next;
-    last->next = tail;
+    SLICE **tail = &slice;
+    while (*tail != nullptr) tail = &(*tail)->next;
+    append_position(mpl, tail, sym);
     return slice;
 }
 
@@ -165,8 +171,8 @@ int mpl_slice_arity(MPL *mpl, const SLICE *slice) {
 }
 
 SLICE *mpl_fake_slice(MPL *mpl, int dim) {
-    SLICE *slice = mpl_create_slice(mpl);
-    while (dim-- > 0) slice = mpl_expand_slice(mpl, slice, nullptr);
+    SLICE *slice = mpl_create_slice(mpl), **tail = &slice;
+    while (dim-- > 0) append_position(mpl, tail, nullptr);
     return slice;
 }
 
@@ -185,12 +191,12 @@ SLICE *mpl_read_slice(MPL *mpl, const char *name, int dim) {
     int close = mpl->token == T_LBRACKET ? T_RBRACKET : T_RIGHT;
     if (dim == 0) mpl_error(mpl, "%s cannot be subscripted", name);
     mpl_get_token(mpl);
-    SLICE *slice = mpl_create_slice(mpl);
+    SLICE *slice = mpl_create_slice(mpl), **tail = &slice;
     for (;;) {
         if (mpl_is_symbol(mpl)) {
-            slice = mpl_expand_slice(mpl, slice, mpl_read_symbol(mpl));
+            append_position(mpl, tail, mpl_read_symbol(mpl));
         } else if (mpl->token == T_ASTERISK) {
-            slice = mpl_expand_slice(mpl, slice, nullptr);
+            append_position(mpl, tail, nullptr);
             mpl_get_token(mpl);
         } else {
             mpl_error(mpl, "number, symbol, or asterisk missing where expected");
