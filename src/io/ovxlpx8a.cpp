@@ -522,6 +522,25 @@ void write_columns(MpsWriter &w) {
     if (in_int) fprintf(w.fp, "    M%07d  'MARKER'                 'INTEND'\n", ++marker);
 }
 
+// A double-bounded row [lb, ub] is written as an E row whose RHS is one
+// bound and whose range gives the other: a positive range from the lower
+// bound, which the reader takes as rhs + range, a negative one from the
+// upper bound, taken as rhs - |range|.  The fixed writer starts from the
+// lower bound unless ub <= 0.  The free writer, whose numbers read back
+// exactly, starts from the other bound where only that one gives the first
+// back exactly (bounds far apart in magnitude); a few rows have neither.
+struct RangedRow {
+    double rhs, range;
+};
+
+RangedRow ranged_row(const MpsWriter &w, double lb, double ub) {
+    bool lower = ub > 0.0;
+    double r = ub - lb;
+    bool from_lb = lb + r == ub, from_ub = ub - r == lb; // exact from that side
+    if (w.free_fmt && (lower ? !from_lb && from_ub : !from_ub && from_lb)) lower = !lower;
+    return lower ? RangedRow{lb, r} : RangedRow{ub, -r};
+}
+
 // The RHS entry of row i (0: the objective row).
 double rhs_of(const MpsWriter &w, int i) {
     if (i == 0) return w.c0;
@@ -535,7 +554,7 @@ double rhs_of(const MpsWriter &w, int i) {
     case LPX_UP:
         return ub;
     case LPX_DB:
-        return ub > 0.0 ? lb : ub;
+        return ranged_row(w, lb, ub).rhs;
     default:
         return i == w.const_row ? w.c0 : 0.0;
     }
@@ -566,7 +585,7 @@ void write_ranges(MpsWriter &w) {
         if (type != LPX_DB) continue;
         if (!header) fprintf(w.fp, "RANGES\n");
         header = true;
-        put_pair(w, vec, i, ub > 0.0 ? ub - lb : lb - ub);
+        put_pair(w, vec, i, ranged_row(w, lb, ub).range);
     }
     end_line(w);
 }

@@ -45,8 +45,9 @@ bool writable(LPX *lp) {
 }
 
 // A row with two bounds is written as an E row and a range, and read back
-// as rhs + range: where the bounds are far apart in magnitude, the far bound
-// may come back rounded (to a few units in the last place of the larger).
+// as rhs + range: the writer takes the side that gives the other bound
+// exactly, but for a few rows neither does, and the far bound comes back
+// rounded (to a few units in the last place of the larger).
 bool near_range(double la, double ua, double lb, double ub) {
     double tol = 4 * DBL_EPSILON * fmax(fabs(la), fabs(ua));
     return fabs(la - lb) <= tol && fabs(ua - ub) <= tol;

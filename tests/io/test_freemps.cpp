@@ -213,6 +213,52 @@ TEST(FreeMps, WrittenFileReadsBackBitForBit) {
     lpx_delete_prob(lp);
 }
 
+// A two-sided row goes out as an E row and a range, which the reader adds to
+// the RHS: with bounds far apart in magnitude, only one side of the row gives
+// the other bound exactly, and the writer takes that one.
+TEST(FreeMps, TwoSidedRowsReadBackExactly) {
+    const std::pair<double, double> rows[] = {
+        {-1e45, 2.0},
+        {-2.0, 1e45},
+        {-1e300, -1e-300},
+        {1e-300, 1e300},
+        {-0.1, 3e16},
+        {-3e16, 0.1},
+        {0.1, 0.7000000000000001},
+        {-1.0, 1.0 / 3},
+        {1.0, 1.0 + DBL_EPSILON},
+        {-7.0, -7.0 + 8 * DBL_EPSILON},
+    };
+    // row 1 is the objective, free
+    const int m = 1 + sizeof rows / sizeof rows[0];
+    LPX *lp = lpx_create_prob();
+    lpx_add_rows(lp, m);
+    lpx_add_cols(lp, 1);
+    std::vector<int> ndx(1 + m);
+    std::vector<double> val(1 + m, 1.0);
+    for (int i = 1; i <= m; i++) {
+        if (i > 1) lpx_set_row_bnds(lp, i, LPX_DB, rows[i - 2].first, rows[i - 2].second);
+        ndx[i] = i;
+    }
+    lpx_set_mat_col(lp, 1, m, ndx.data(), val.data());
+    std::string path = mpstest::scratch_dir() + "ranges.mps";
+    ASSERT_EQ(lpx_write_freemps(lp, path.c_str()), 0);
+    ovxtest::PrintCapture cap;
+    LPX *back = lpx_read_freemps(path.c_str());
+    ASSERT_NE(back, nullptr) << cap.text();
+    ASSERT_EQ(lpx_get_num_rows(back), m);
+    for (int i = 2; i <= m; i++) {
+        int type;
+        double lb, ub;
+        lpx_get_row_bnds(back, i, &type, &lb, &ub);
+        EXPECT_EQ(type, LPX_DB) << i;
+        EXPECT_EQ(lb, rows[i - 2].first) << i;
+        EXPECT_EQ(ub, rows[i - 2].second) << i;
+    }
+    lpx_delete_prob(back);
+    lpx_delete_prob(lp);
+}
+
 // Small public problems: the fixed reader's problem, written free and read
 // back by the free reader, is the same problem.
 TEST(FreeMps, SmallPublicProblemsRoundTrip) {
