@@ -837,11 +837,15 @@ TEST(CliFreeMps, DetectedWithoutFormat) {
         ran++;
         if (row.get("name") == "FORPLAN") continue;
 
-        std::string free = tmp.write(row.get("file"), free_copy(slurp(path), tail));
-        Outcome info = ovix({"info", free, "--json"});
-        ASSERT_EQ(info.status, 0) << info.err;
-        EXPECT_EQ(json::parse(info.out)["format"], "free-mps");
-        EXPECT_EQ(json::parse(info.out)["size"], json::parse(fixed.out)["size"]);
+        std::string text = free_copy(slurp(path), tail);
+        std::string free = tmp.write(row.get("file"), text);
+        std::string gz = write_gzip(tmp.file(row.get("file") + ".gz"), text);
+        for (const std::string &file : {free, gz}) {
+            Outcome info = ovix({"info", file, "--json"});
+            ASSERT_EQ(info.status, 0) << info.err;
+            EXPECT_EQ(json::parse(info.out)["format"], "free-mps");
+            EXPECT_EQ(json::parse(info.out)["size"], json::parse(fixed.out)["size"]);
+        }
         Outcome r = ovix({"solve", free, "--json", "--msg-level", "1"});
         ASSERT_EQ(r.status, 0) << r.err;
         json j = json::parse(r.out);
