@@ -509,9 +509,10 @@ void write_columns(MpsWriter &w) {
         char buf[ITEM_NAME_SIZE];
         const char *name = col_name(w, j, buf);
         if (w.empty[j]) {
-            // the free-format reader takes no in-line comments
-            fprintf(w.fp, "    %-8s  %-8s  %12s%s\n", name, row_name(w, 1), "0",
-                    w.free_fmt ? "" : "   $ empty column");
+            // A zero element keeps the column in the file.  No in-line "$"
+            // comment after it: the free-format reader and several other
+            // solvers' readers take none.
+            fprintf(w.fp, "    %-8s  %-8s  %12s\n", name, row_name(w, 1), "0");
             continue;
         }
         start_vector(w);
