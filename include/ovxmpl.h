@@ -18,6 +18,7 @@
 #include "ovxnames.h"
 #include "ovxdmp.h"
 #include "ovxavl.h"
+#include "ovxlpx.h"
 
 #ifdef __cplusplus
 extern "C" {
@@ -963,8 +964,85 @@ OVX_API int mpl_read_data(MPL *mpl, const char *file);
  * content array (after the model section is read). */
 OVX_API void mpl_alloc_content(MPL *mpl);
 
+/* Generates the model: executes the statements in order (checks, displays,
+ * constraints and objectives over their domains), then numbers the rows and
+ * columns.  Display output goes to the file `file` (created anew), or with a
+ * null file through lib_print.  Returns 3, or 4 after an error.  Faults
+ * unless the translator is in phase 1 or 2. */
+OVX_API int mpl_generate(MPL *mpl, const char *file);
+
+/* Steps of mpl_generate: the statements executed in order; the rows (every
+ * member of every constraint and objective, in model order) and the columns
+ * (every variable member that occurs in a row, in model order) numbered. */
+OVX_API void mpl_generate_model(MPL *mpl);
+OVX_API void mpl_build_problem(MPL *mpl);
+
+/* ---- the generated problem (phase 3 only; any other phase faults with
+ * "<routine>: invalid call sequence", a row or column number out of range
+ * with "<routine>: i = <i>; row number out of range" or the column's) ---- */
+
+/* Bound types of rows and columns. */
+#define MPL_FR 401 /* free: no bounds */
+#define MPL_LO 402 /* lower bound only */
+#define MPL_UP 403 /* upper bound only */
+#define MPL_DB 404 /* both bounds */
+#define MPL_FX 405 /* fixed: an equality, or a variable declared with "=" */
+
+/* Kinds of rows. */
+#define MPL_ST 411  /* a constraint */
+#define MPL_MIN 412 /* a minimize objective */
+#define MPL_MAX 413 /* a maximize objective */
+
+/* Kinds of columns. */
+#define MPL_NUM 421 /* continuous */
+#define MPL_INT 422 /* integer */
+#define MPL_BIN 423 /* binary */
+
+/* The problem name: the longest leading run of letters, digits and "_" of
+ * the model file's last path component, or "Unknown".  This and the two
+ * other name routines return one buffer of the translator that the next call
+ * of any of them overwrites. */
+OVX_API const char *mpl_get_prob_name(MPL *mpl);
+
+OVX_API int mpl_get_num_rows(MPL *mpl);
+OVX_API int mpl_get_num_cols(MPL *mpl);
+
+/* Row i (1..m): its name (the constraint's name and subscript, as c[1,'a'];
+ * at most 255 characters), its kind MPL_ST, MPL_MIN or MPL_MAX, its bound
+ * type with the bounds in *lb and *ub (either may be null; 0 where the type
+ * has none; an objective is MPL_FR). */
+OVX_API const char *mpl_get_row_name(MPL *mpl, int i);
+OVX_API int mpl_get_row_kind(MPL *mpl, int i);
+OVX_API int mpl_get_row_bnds(MPL *mpl, int i, double *lb, double *ub);
+
+/* The terms of row i in the order of its linear form: column numbers in
+ * ndx[1..len], coefficients in val[1..len] (either may be null); returns
+ * len. */
+OVX_API int mpl_get_mat_row(MPL *mpl, int i, int ndx[], double val[]);
+
+/* The constant term of row i: that of an objective's expression, 0 for a
+ * constraint. */
+OVX_API double mpl_get_row_c0(MPL *mpl, int i);
+
+/* Column j (1..n): its name, its kind MPL_NUM, MPL_INT or MPL_BIN, its bound
+ * type and bounds as for rows. */
+OVX_API const char *mpl_get_col_name(MPL *mpl, int j);
+OVX_API int mpl_get_col_kind(MPL *mpl, int j);
+OVX_API int mpl_get_col_bnds(MPL *mpl, int j, double *lb, double *ub);
+
 /* Destroys the translator with everything it holds (any phase). */
 OVX_API void mpl_terminate(MPL *mpl);
+
+/* ---- a model file read into a problem object ---- */
+
+/* Reads the model file `model` and, when `data` is not null, the data file
+ * `data` (a data section in the model file is then ignored, with a warning),
+ * generates the model with display output to the file `output` (null: through
+ * lib_print), and returns a new problem object: one row per constraint and
+ * objective member, one column per variable member that occurs in a row, the
+ * first objective as the objective function.  Returns null after an error,
+ * which the translator has printed as "file:line: message". */
+OVX_API LPX *lpx_read_model(const char *model, const char *data, const char *output);
 
 #ifdef __cplusplus
 }

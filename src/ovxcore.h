@@ -6,6 +6,7 @@
 #include "ovxlib.h"
 
 #include <stddef.h>
+#include <stdio.h>
 
 #ifdef __FILE_NAME__
 #define OVX_FILE __FILE_NAME__
@@ -18,6 +19,10 @@
 #define xassert(expr) ((void)((expr) ? 0 : (lib_insist(#expr, OVX_FILE, __LINE__), 0)))
 
 namespace ovx {
+
+/* lib_ufclose that returns what fclose returns: 0, or EOF when the stream
+ * could not be written out (errno says why). */
+int close_file(FILE *fp);
 
 /* Typed array from the guarded allocator. */
 template <typename T>

@@ -120,4 +120,27 @@ std::vector<std::string> PrintCapture::lines() const {
     return out;
 }
 
+std::ostream &operator<<(std::ostream &os, const Bounds &b) {
+    return os << "{" << b.type << ", " << b.lb << ", " << b.ub << "}";
+}
+
+Bounds row_bnds(LPX *lp, int i) {
+    Bounds b{};
+    lpx_get_row_bnds(lp, i, &b.type, &b.lb, &b.ub);
+    return b;
+}
+
+Bounds col_bnds(LPX *lp, int j) {
+    Bounds b{};
+    lpx_get_col_bnds(lp, j, &b.type, &b.lb, &b.ub);
+    return b;
+}
+
+std::string file_text(const std::string &path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
 } // namespace ovxtest

@@ -8,6 +8,7 @@
 
 #include "ovxlpx.h"
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,19 @@ class PrintCapture {
     std::string text_;
     bool pass_;
 };
+
+// The bound type and bounds of a row or column, comparable and printable.
+struct Bounds {
+    int type;
+    double lb, ub;
+    bool operator==(const Bounds &o) const { return type == o.type && lb == o.lb && ub == o.ub; }
+};
+std::ostream &operator<<(std::ostream &os, const Bounds &b);
+Bounds row_bnds(LPX *lp, int i);
+Bounds col_bnds(LPX *lp, int j);
+
+// The contents of a file ("" when it cannot be read).
+std::string file_text(const std::string &path);
 
 } // namespace ovxtest
 

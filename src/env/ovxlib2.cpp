@@ -133,15 +133,19 @@ FILE *lib_ufopen(const char *fname, const char *mode) {
     return fp;
 }
 
-void lib_ufclose(FILE *fp) {
+int ovx::close_file(FILE *fp) {
     LIBENV *env = lib_env_ptr();
     if (fp == nullptr) lib_fault("ufclose: fp = %p; null i/o stream", (void *)fp);
     int k;
     for (k = 0; k < LIB_MAX_OPEN; k++)
         if (env->file_slot[k] == fp) break;
     if (k == LIB_MAX_OPEN) lib_fault("ufclose: fp = %p; invalid i/o stream", (void *)fp);
-    fclose(fp);
     env->file_slot[k] = nullptr;
+    return fclose(fp);
+}
+
+void lib_ufclose(FILE *fp) {
+    ovx::close_file(fp);
 }
 
 double lib_get_time(void) {

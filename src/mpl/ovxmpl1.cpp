@@ -397,11 +397,15 @@ void mpl_close_output(MPL *mpl) {
     xassert(mpl->out_fp != nullptr);
     mpl_write_text(mpl, "%s", "");
     mpl_write_text(mpl, "End of display output");
-    fflush(mpl->out_fp);
-    if (ferror(mpl->out_fp))
-        mpl_error(mpl, "write error on %.*s - %s", FILE_SHOWN, mpl->out_file, strerror(errno));
-    lib_ufclose(mpl->out_fp);
+    FILE *fp = mpl->out_fp;
+    fflush(fp);
+    int err = ferror(fp) ? (errno != 0 ? errno : EIO) : 0;
+    // a write can also fail as late as the close (a full disk, a network
+    // file system); the name stays for the message until mpl_terminate
     mpl->out_fp = nullptr;
+    if (ovx::close_file(fp) != 0 && err == 0) err = errno != 0 ? errno : EIO;
+    if (err != 0)
+        mpl_error(mpl, "write error on %.*s - %s", FILE_SHOWN, mpl->out_file, strerror(err));
     lib_ufree(mpl->out_file);
     mpl->out_file = nullptr;
 }

@@ -15,6 +15,22 @@ namespace mpl {
  * the translator, so nothing is lost on the way. */
 struct Abandon {};
 
+/* Runs one phase of the translator (reading the model, reading data,
+ * generating) under its recovery point: an error reported in body leaves
+ * phase 4 behind.  Returns the phase reached. */
+template <typename Body>
+int run_phase(MPL *mpl, Body body) {
+    mpl->recovery = 1;
+    mpl->depth = 0;
+    try {
+        body();
+    } catch (const Abandon &) {
+        xassert(mpl->phase == 4);
+    }
+    mpl->recovery = 0;
+    return mpl->phase;
+}
+
 /* Longest file name shown in a message; a longer one is cut. */
 constexpr int FILE_SHOWN = 1024;
 

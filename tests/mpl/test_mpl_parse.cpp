@@ -12,12 +12,7 @@
 
 namespace {
 
-std::string file_text(const std::string &path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+using ovxtest::file_text;
 
 // The fixture all.mod uses every statement with its attributes, every
 // operator, built-in function and iterated operation; all.tree is its code
