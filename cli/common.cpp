@@ -77,8 +77,12 @@ int Messages::fault_hook(void *info, const char *msg) {
 }
 
 Problem read_problem(const std::string &path, const std::string &format, Messages &msgs,
-                     Format *used) {
+                     Format *used, const ModelOptions *model) {
     Format f = file_format(path, format);
+    if (f == Format::model) {
+        if (used != nullptr) *used = f;
+        return read_model(path, model != nullptr ? *model : ModelOptions{}, msgs);
+    }
     InputFile in(path, is_mps(f));
     msgs.reading(path, in.path());
     if (in.blanked_cards() > 0 && msgs.level() >= 3) {

@@ -22,6 +22,7 @@ const FormatInfo formats[] = {
     {Format::mps, "mps", "fixed MPS", lpx_read_mps},
     {Format::free_mps, "free-mps", "free MPS", lpx_read_freemps},
     {Format::lp, "lp", "CPLEX LP", lpx_read_lpt},
+    {Format::model, "model", "model language", nullptr}, // read_model
 };
 
 const FormatInfo &info_of(Format f) {
@@ -52,6 +53,7 @@ Format file_format(const std::string &path, const std::string &option) {
         if (option == fi.word) return fi.format;
     // a compressed file goes by the name it has without ".gz"
     std::string name = ends_with(path, ".gz") ? path.substr(0, path.size() - 3) : path;
+    if (ends_with(name, ".mod") || ends_with(name, ".model")) return Format::model;
     return ends_with(name, ".lp") ? Format::lp : Format::mps;
 }
 
@@ -75,7 +77,9 @@ const char *const reading_help =
     "OBJSENSE section, ...), the free-format reader reads it, and --msg-level 3 says so.\n"
     "When both refuse it, the message is that of the reader that got further into the\n"
     "file. --format mps or free-mps takes that reader alone. Control characters in the '*'\n"
-    "comment cards of an MPS file are read as blanks; gzip-compressed files are read too.";
+    "comment cards of an MPS file are read as blanks; gzip-compressed files are read too.\n"
+    "A name ending in .mod or .model is a model (--format model), read with the data file\n"
+    "of -d and the display output file of --display.";
 
 void add_format_option(CLI::App &cmd, std::string &format, const char *name, const char *what) {
     if (std::strcmp(name, "--format") == 0) cmd.footer(reading_help);
@@ -148,6 +152,8 @@ void write_problem(LPX *lp, const std::string &path, const std::string &to,
     case Format::free_mps:
         write_mps(lp, path, mps, msgs, true);
         break;
+    case Format::model:
+        throw UsageError(path + ": models are read, not written");
     default:
         write_mps(lp, path, mps, msgs);
     }

@@ -33,12 +33,13 @@ struct InfoOptions {
     std::string file, format;
     int msg_level = 2;
     bool json = false;
+    ModelOptions model;
 };
 
 int run_info(const InfoOptions &o) {
     Messages msgs(o.msg_level, o.json ? stderr : stdout);
     Format format;
-    Problem lp = read_problem(o.file, o.format, msgs, &format);
+    Problem lp = read_problem(o.file, o.format, msgs, &format, &o.model);
     LPX *p = lp.get();
     bool mip = lpx_get_class(p) == LPX_MIP;
     int ints = mip ? lpx_get_num_int(p) : 0, bins = mip ? lpx_get_num_bin(p) : 0;
@@ -90,11 +91,12 @@ struct ConvertOptions {
     int msg_level = 2;
     MpsWriterOptions mps;
     LpWriterOptions lpt;
+    ModelOptions model;
 };
 
 int run_convert(const ConvertOptions &o) {
     Messages msgs(o.msg_level, stdout);
-    Problem lp = read_problem(o.in, o.format, msgs);
+    Problem lp = read_problem(o.in, o.format, msgs, nullptr, &o.model);
     write_problem(lp.get(), o.out, o.to, o.mps, o.lpt, msgs);
     if (o.msg_level >= 2)
         std::printf("Wrote %s: %d rows, %d columns, %d non-zeros\n", o.out.c_str(),
@@ -118,6 +120,7 @@ Runner add_info_command(CLI::App &app) {
         ->check(CLI::Range(0, 3))
         ->capture_default_str();
     cmd->add_flag("--json", o->json, "Print one JSON object on standard output");
+    o->model.add_to(*cmd);
     return [o] { return run_info(*o); };
 }
 
@@ -139,6 +142,7 @@ Runner add_convert_command(CLI::App &app) {
                     "Messages: 0 none, 2 a line naming what was written, 3 also the library's")
         ->check(CLI::Range(0, 3))
         ->capture_default_str();
+    o->model.add_to(*cmd);
     o->mps.add_to(*cmd);
     o->lpt.add_to(*cmd);
     return [o] { return run_convert(*o); };

@@ -48,6 +48,8 @@ int main(int argc, char **argv) {
     } catch (const UsageError &e) {
         std::fflush(stdout);
         std::fprintf(stderr, "ovix: %s\n", one_line(e.what()).c_str());
+        if (auto *model = dynamic_cast<const ModelError *>(&e); model && !model->context.empty())
+            std::fprintf(stderr, "%s\n", model->context.c_str());
         return EXIT_USAGE;
     }
 }

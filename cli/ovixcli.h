@@ -123,13 +123,15 @@ class InputFile {
 };
 
 enum class Format;
+struct ModelOptions;
 
 // Reads a problem file in the format that `format` names ("mps", "free-mps",
-// "lp"), or when it is empty in the format of its extension (see
+// "lp", "model"), or when it is empty in the format of its extension (see
 // file_format), an MPS file by read_mps_either; `used` (when not null)
-// receives the format read.  A defect gives a UsageError naming the file.
+// receives the format read.  A model is read with the data file and display
+// output of `model`.  A defect gives a UsageError naming the file.
 Problem read_problem(const std::string &path, const std::string &format, Messages &msgs,
-                     Format *used = nullptr);
+                     Format *used = nullptr, const ModelOptions *model = nullptr);
 
 // Validators for file arguments: one that can be read, one that can be
 // created or overwritten.
@@ -166,11 +168,11 @@ void write_mps(LPX *lp, const std::string &path, const MpsWriterOptions &opts, M
 
 // ---- problem file formats, LP files, basis files (formats.cpp) ----
 
-enum class Format { mps, free_mps, lp };
+enum class Format { mps, free_mps, lp, model };
 
-// The format that a --format or --to option names ("mps", "free-mps", "lp"),
-// else the one of the file's extension: ".lp" is CPLEX LP, anything else
-// (fixed) MPS.
+// The format that a --format or --to option names ("mps", "free-mps", "lp",
+// "model"), else the one of the file's extension: ".lp" is CPLEX LP, ".mod"
+// and ".model" the model language, anything else (fixed) MPS.
 Format file_format(const std::string &path, const std::string &option);
 const char *format_word(Format f);  // "mps", "free-mps", "lp"
 const char *format_title(Format f); // "fixed MPS", "free MPS", "CPLEX LP"
@@ -295,6 +297,27 @@ void print_interior_result(LPX *lp, const InteriorOutcome &r, double seconds);
 // objective, iterations, rows and columns (name, value, dual).
 void add_interior_json(nlohmann::ordered_json &j, LPX *lp, const InteriorOutcome &r);
 
+// ---- models (model.cpp) ----
+
+// A model's options in solve, info and convert: a separate data file, and a
+// file for the output of its display statements (else standard output).
+struct ModelOptions {
+    std::string data, display;
+
+    void add_to(CLI::App &cmd);
+};
+
+// A model that the translator rejected: its "file:line: message" line and,
+// at message level 3, the context line that main prints after it.
+struct ModelError : UsageError {
+    using UsageError::UsageError;
+    std::string context;
+};
+
+// Reads a model with its data into a problem object; the translator's error
+// gives a ModelError.
+Problem read_model(const std::string &path, const ModelOptions &o, Messages &msgs);
+
 // ---- ovix solve, on one file or on several (solve.cpp, batch.cpp) ----
 
 struct SolveOptions {
@@ -317,6 +340,7 @@ struct SolveOptions {
     MpsWriterOptions mps;
     MipOptions mip;
     LpWriterOptions lpt;
+    ModelOptions model;
 };
 
 // What the solve of one file came to.

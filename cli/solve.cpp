@@ -263,7 +263,7 @@ int run_solve(SolveOptions o) {
 } // namespace
 
 SolveResult solve_file(const SolveOptions &o, Messages &msgs, bool report) {
-    Problem lp = read_problem(o.file, o.format, msgs);
+    Problem lp = read_problem(o.file, o.format, msgs, nullptr, &o.model);
     try {
         return solve_loaded(lp.get(), o, msgs, report);
     } catch (const LibraryFault &) {
@@ -363,6 +363,7 @@ Runner add_solve_command(CLI::App &app) {
                   "Print one JSON object (status, objective, iterations, time, every row and "
                   "column) on standard output; messages go to standard error")
         ->group(outputs);
+    o->model.add_to(*cmd);
     o->mip.add_to(*cmd);
     o->mps.add_to(*cmd);
     o->lpt.add_to(*cmd);
