@@ -15,14 +15,18 @@
 
 namespace fuzz {
 
-// Writes the input into an in-memory file and returns a path that opens it.
-inline const char *input_file(const uint8_t *data, size_t size) {
-    static int fd = -1;
-    static char path[64];
+// Writes the input into an in-memory file and returns a path that opens it;
+// a harness that needs two input files at once uses slots 0 and 1.
+inline const char *input_file(const uint8_t *data, size_t size, int slot = 0) {
+    static int fds[2] = {-1, -1};
+    static char paths[2][64];
+    if (slot < 0 || slot > 1) abort();
+    int &fd = fds[slot];
+    char *path = paths[slot];
     if (fd < 0) {
         fd = memfd_create("fuzz-input", 0);
         if (fd < 0) abort();
-        snprintf(path, sizeof(path), "/proc/self/fd/%d", fd);
+        snprintf(path, sizeof(paths[slot]), "/proc/self/fd/%d", fd);
     }
     if (ftruncate(fd, 0) != 0) abort();
     size_t done = 0;
