@@ -128,8 +128,8 @@ void spx_prc_touch(SPX *spx, int j) {
     if (prc == nullptr) return;
     prc->ntouch++;
     if (!prc->valid || prc->flag[j]) return;
-    // many changes: computing every score afresh costs less
-    if (prc->ndirty >= prc->n / 8) {
+    // many changes: a scan of every score costs less than the tree
+    if (prc->ndirty >= prc->n / 4) {
         prc->valid = false;
         return;
     }
@@ -155,9 +155,11 @@ int price_tree(SPX *spx, double tol) {
     xassert(n <= prc->n);
     double s = dir_sign(lp);
     int *win = prc->win;
+    int levels = 0;
+    for (int v = size; v > 1; v /= 2) levels++;
     // after an iteration that changed many scores, scanning them costs less
     // than building the tree for the next iteration's few changes
-    bool many = prc->ntouch >= n / 8;
+    bool many = prc->ntouch >= n / 4;
     prc->ntouch = 0;
     if (!prc->valid && many) {
         for (int t = 1; t <= prc->ndirty; t++) prc->flag[prc->dirty[t]] = 0;
@@ -176,6 +178,9 @@ int price_tree(SPX *spx, double tol) {
         prc->tol = tol;
         prc->valid = true;
     } else {
+        // a path to the root for each changed score, or, when these would
+        // visit more nodes than the tree has, every inner node once
+        bool bulk = (double)prc->ndirty * levels > size;
         for (int t = 1; t <= prc->ndirty; t++) {
             int j = prc->dirty[t];
             prc->flag[j] = 0;
@@ -183,8 +188,11 @@ int price_tree(SPX *spx, double tol) {
             prc->score[j] = price_score(lp, spx->gvec, tol, s, j);
             int v = size + j - 1;
             win[v] = prc->score[j] > 0.0 ? j : 0;
+            if (bulk) continue;
             for (v /= 2; v >= 1; v /= 2) win[v] = better(prc, win[2 * v], win[2 * v + 1]);
         }
+        if (bulk)
+            for (int v = size - 1; v >= 1; v--) win[v] = better(prc, win[2 * v], win[2 * v + 1]);
         prc->ndirty = 0;
     }
     int q = win[1];
