@@ -509,10 +509,11 @@ void write_columns(MpsWriter &w) {
         char buf[ITEM_NAME_SIZE];
         const char *name = col_name(w, j, buf);
         if (w.empty[j]) {
-            // A zero element keeps the column in the file.  No in-line "$"
-            // comment after it: the free-format reader and several other
-            // solvers' readers take none.
-            fprintf(w.fp, "    %-8s  %-8s  %12s\n", name, row_name(w, 1), "0");
+            // A zero element keeps the column in the file; the fixed layout
+            // marks it with an in-line comment, which the free-format reader
+            // does not take.
+            fprintf(w.fp, "    %-8s  %-8s  %12s%s\n", name, row_name(w, 1), "0",
+                    w.free_fmt ? "" : "   $ empty column");
             continue;
         }
         start_vector(w);

@@ -108,7 +108,7 @@ TEST(MpsWrite, DefaultLayout) {
                            "    C0000002  R0000000             2   R0000001             2\n"
                            "    C0000002  R0000004             1\n"
                            "    C0000003  R0000000            -3   R0000002             1\n"
-                           "    C0000004  R0000001             0\n"
+                           "    C0000004  R0000001             0   $ empty column\n"
                            "    M0000002  'MARKER'                 'INTEND'\n"
                            "    C0000005  R0000000          -1.5   R0000003             1\n"
                            "    C0000005  R0000004            -1\n"
@@ -306,6 +306,7 @@ TEST(MpsWrite, NamesLinesAndSkippedColumns) {
     lpx_set_int_parm(lp, LPX_K_MPSSKIP, 1);
     text = written(lp);
     EXPECT_EQ(text.find("W "), std::string::npos) << text;
+    EXPECT_EQ(text.find("empty column"), std::string::npos);
     back = read_back();
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(lpx_get_num_cols(back), 4);
