@@ -27,21 +27,29 @@ namespace {
 // directory (the file there is named by the problem's stem and `ext`) or a
 // pattern in which "{}" stands for the stem.
 struct Target {
-    std::string SolveOptions::*field;
+    std::string &(*field)(SolveOptions &);
     const char *option;
     const char *ext;
     bool writes;
 };
 
 const Target targets[] = {
-    {&SolveOptions::sol_file, "--output", ".sol", true},
-    {&SolveOptions::ranges_file, "--ranges", ".ranges", true},
-    {&SolveOptions::prob_file, "--print-problem", ".prob", true},
-    {&SolveOptions::mps_file, "--write-mps", ".mps", true},
-    {&SolveOptions::lp_file, "--write-lp", ".lp", true},
-    {&SolveOptions::basis_out, "--basis-out", ".bas", true},
-    {&SolveOptions::basis_in, "--basis-in", ".bas", false},
+    {[](SolveOptions &o) -> std::string & { return o.sol_file; }, "--output", ".sol", true},
+    {[](SolveOptions &o) -> std::string & { return o.ranges_file; }, "--ranges", ".ranges", true},
+    {[](SolveOptions &o) -> std::string & { return o.prob_file; }, "--print-problem", ".prob",
+     true},
+    {[](SolveOptions &o) -> std::string & { return o.mps_file; }, "--write-mps", ".mps", true},
+    {[](SolveOptions &o) -> std::string & { return o.lp_file; }, "--write-lp", ".lp", true},
+    {[](SolveOptions &o) -> std::string & { return o.basis_out; }, "--basis-out", ".bas", true},
+    {[](SolveOptions &o) -> std::string & { return o.model.display; }, "--display", ".display",
+     true},
+    {[](SolveOptions &o) -> std::string & { return o.basis_in; }, "--basis-in", ".bas", false},
 };
+
+// The value of a target's option.
+const std::string &value(const Target &t, const SolveOptions &o) {
+    return t.field(const_cast<SolveOptions &>(o));
+}
 
 bool is_directory(const std::string &path) {
     struct stat st;
@@ -98,7 +106,7 @@ SolveOptions options_for(const SolveOptions &batch, size_t k) {
     o.file = batch.files[k];
     std::string stem = stem_of(o.file);
     for (const Target &t : targets)
-        if (!(o.*t.field).empty()) o.*t.field = expand(o.*t.field, stem, t.ext);
+        if (std::string &v = t.field(o); !v.empty()) v = expand(v, stem, t.ext);
     return o;
 }
 
@@ -106,7 +114,7 @@ SolveOptions options_for(const SolveOptions &batch, size_t k) {
 // one usable, no two problems writing the same file, no output over an input.
 void check_batch_targets(const SolveOptions &batch) {
     for (const Target &t : targets) {
-        const std::string &target = batch.*t.field;
+        const std::string &target = value(t, batch);
         if (!target.empty() && !is_pattern(target) && !is_directory(target))
             throw UsageError(std::string(t.option) + ": " + target +
                              ": with several files, give a directory or a pattern with {}");
@@ -121,7 +129,7 @@ void check_batch_targets(const SolveOptions &batch) {
     for (size_t k = 0; k < batch.files.size(); k++) {
         SolveOptions o = options_for(batch, k);
         for (const Target &t : targets) {
-            const std::string &path = o.*t.field;
+            const std::string &path = value(t, o);
             if (path.empty()) continue;
             std::string opt = std::string(t.option) + ": ";
             if (std::string why = file_problem(path, t.writes); !why.empty())
@@ -210,10 +218,7 @@ void solve_slot(const SolveOptions &batch, size_t k, Slot &slot) {
         msgs.prefix(o.file + ": ");
         msgs.recover(true);
         try {
-            std::vector<std::string> parts = parts_of(o.file);
-            if (parts.size() == 1)
-                if (std::string why = file_problem(o.file, false); !why.empty())
-                    throw UsageError(why);
+            if (std::string why = input_problem(o.file); !why.empty()) throw UsageError(why);
             SolveResult r = solve_file(o, msgs, false);
             fill_solved(slot, o, r);
         } catch (const UsageError &e) {
@@ -309,6 +314,21 @@ void print_table(const std::vector<std::string> &files, const std::vector<Slot> 
 
 } // namespace
 
+std::string input_problem(const std::string &arg) {
+    std::vector<std::string> parts = parts_of(arg);
+    if (parts.size() > 2) return arg + ": give a model and its data as MODEL:DATA";
+    for (const std::string &part : parts)
+        if (std::string why = file_problem(part, false); !why.empty()) return why;
+    return "";
+}
+
+std::string model_path(const std::string &arg, ModelOptions &model) {
+    std::vector<std::string> parts = parts_of(arg);
+    if (parts.size() != 2) return arg;
+    model.data = parts[1];
+    return parts[0];
+}
+
 const CLI::Validator &batch_target(bool for_writing) {
     static const CLI::Validator checks[2] = {
         CLI::Validator(
@@ -326,7 +346,7 @@ const CLI::Validator &batch_target(bool for_writing) {
 
 void check_single_targets(const SolveOptions &o) {
     for (const Target &t : targets) {
-        const std::string &path = o.*t.field;
+        const std::string &path = value(t, o);
         if (path.empty()) continue;
         if (std::string why = file_problem(path, t.writes); !why.empty())
             throw UsageError(std::string(t.option) + ": " + why);
@@ -337,8 +357,8 @@ void add_batch_options(CLI::App &cmd, SolveOptions &o) {
     cmd.add_option("-j,--jobs", o.jobs,
                    "With several files: solve N at once, each in its own thread (default: one "
                    "per core; 1 solves them one after another); the outputs (-o, --ranges, "
-                   "--print-problem, --write-*, --basis-*) then take a directory or a pattern "
-                   "in which {} stands for the file's stem")
+                   "--print-problem, --write-*, --basis-*, --display) then take a directory or a "
+                   "pattern in which {} stands for the file's stem")
         ->check(CLI::Range(1, 1024))
         ->type_name("N");
 }

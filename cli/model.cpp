@@ -110,7 +110,7 @@ void ModelOptions::add_to(CLI::App &cmd) {
     cmd.add_option("--display", display,
                    "Write the output of the model's display statements to FILE instead of "
                    "standard output")
-        ->check(writable_file())
+        ->check(batch_target(true))
         ->group(group);
 }
 

@@ -366,6 +366,12 @@ SolveResult solve_file(const SolveOptions &o, Messages &msgs, bool report);
 // with "{}", which a batch turns into one file per problem.
 const CLI::Validator &batch_target(bool for_writing);
 
+// A FILE argument may be a model with its data file, MODEL:DATA (when no
+// file has that name).  Why the file, or either part, cannot be read (empty
+// when it can); and the path to read, with `model.data` set to DATA.
+std::string input_problem(const std::string &arg);
+std::string model_path(const std::string &arg, ModelOptions &model);
+
 // Checks the outputs of a single solve (a directory is not a file).
 void check_single_targets(const SolveOptions &o);
 

@@ -252,8 +252,7 @@ SolveResult solve_loaded(LPX *p, const SolveOptions &o, Messages &msgs, bool rep
 int run_solve(SolveOptions o) {
     if (o.files.size() > 1) return run_batch(o);
     o.file = o.files.front();
-    if (std::string why = file_problem(o.file, false); !why.empty())
-        throw UsageError("FILE: " + why);
+    if (std::string why = input_problem(o.file); !why.empty()) throw UsageError("FILE: " + why);
     check_single_targets(o);
     // With --json, standard output carries the JSON object alone.
     Messages msgs(o.msg_level, o.json ? stderr : stdout);
@@ -263,7 +262,9 @@ int run_solve(SolveOptions o) {
 } // namespace
 
 SolveResult solve_file(const SolveOptions &o, Messages &msgs, bool report) {
-    Problem lp = read_problem(o.file, o.format, msgs, nullptr, &o.model);
+    ModelOptions model = o.model;
+    std::string path = model_path(o.file, model);
+    Problem lp = read_problem(path, o.format, msgs, nullptr, &model);
     try {
         return solve_loaded(lp.get(), o, msgs, report);
     } catch (const LibraryFault &) {

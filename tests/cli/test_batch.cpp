@@ -256,3 +256,36 @@ TEST(CliBatch, WorstExitStatus) {
     EXPECT_EQ(json::parse(lines[1])["status"], "optimal");
     EXPECT_TRUE(exists(tmp.file("diet.out")));
 }
+
+// A model with its data as MODEL:DATA, alone or in a batch, is read as with
+// -d DATA; --display takes a directory like the other outputs.
+TEST(CliBatch, ModelsWithTheirData) {
+    TempDir tmp;
+    std::string dir = tmp.file("shown");
+    ASSERT_EQ(mkdir(dir.c_str(), 0755), 0);
+    std::string mod = example("transport.mod"), dat = example("transport.dat");
+    std::string joined = mod + ":" + dat;
+    Outcome with_d = ovix({"solve", "--json", "--msg-level", "1", mod, "-d", dat, "--display",
+                           tmp.file("one.display")});
+    ASSERT_EQ(with_d.status, 0) << with_d.err;
+    json want = without_time(json::parse(with_d.out));
+    Outcome single = ovix({"solve", "--json", "--msg-level", "1", joined});
+    ASSERT_EQ(single.status, 0) << single.err;
+    json alone = without_time(json::parse(single.out));
+    EXPECT_EQ(alone["file"], joined); // the argument as given
+    alone["file"] = want["file"];
+    EXPECT_EQ(alone, want);
+
+    Outcome r = ovix({"solve", "--json", "--msg-level", "1", "--display", dir, joined,
+                      example("diet.mps"), tmp.file("none.mod") + ":" + dat});
+    EXPECT_EQ(r.status, 2) << r.err;
+    std::vector<std::string> lines = lines_of(r.out);
+    ASSERT_EQ(lines.size(), 3u) << r.out;
+    json got = without_time(json::parse(lines[0]));
+    EXPECT_EQ(got["file"], joined);
+    got["file"] = want["file"];
+    EXPECT_EQ(got, want);
+    EXPECT_EQ(slurp(dir + "/transport-transport.display"), slurp(tmp.file("one.display")));
+    EXPECT_FALSE(slurp(tmp.file("one.display")).empty());
+    EXPECT_EQ(json::parse(lines[2])["error"], tmp.file("none.mod") + ": No such file or directory");
+}
