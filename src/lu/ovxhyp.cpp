@@ -9,7 +9,7 @@
 
 namespace {
 
-// Index of a solve in LUFHS::dens.
+// Index of a solve in LUFHS::cost.
 inline int solve_kind(bool v, int tr) {
     return (v ? 2 : 0) + (tr != 0 ? 1 : 0);
 }
@@ -57,9 +57,10 @@ inline int visit(const Tri &f, const int *sv_ind, const double *sv_val, int k, d
 }
 
 // The solve over all positions.  With OUT, returns the number of non-zeros
-// of the result and lists them in out[1..] in the order solved.
+// of the result and lists them in out[1..] in the order solved, and adds to
+// work what a search of the same solve would have cost.
 template <int K, bool OUT>
-int dense_solve(LUF *luf, const Tri &f, double x[], int out[]) {
+int dense_solve(LUF *luf, const Tri &f, double x[], int out[], int &work) {
     constexpr bool V = K != KF;
     const int n = luf->n;
     const int *sv_ind = luf->sv_ind;
@@ -70,7 +71,7 @@ int dense_solve(LUF *luf, const Tri &f, double x[], int out[]) {
     int cnt = 0;
     auto step = [&](int k) {
         int l = visit<K>(f, sv_ind, sv_val, k, w, x);
-        if (OUT && l != 0) out[++cnt] = l;
+        if (OUT && l != 0) out[++cnt] = l, work += 2 + f.len[l];
     };
     if (f.up)
         for (int k = 1; k <= n; k++) step(k);
@@ -83,9 +84,10 @@ int dense_solve(LUF *luf, const Tri &f, double x[], int out[]) {
 // a search marks them in the bit map, then they are solved in the order of
 // the dense solve, so that every operation is the same.  Returns the number of
 // non-zeros of the result, listed in ind[1..] in the order solved, or -1 (x
-// unchanged) when the search has cost more than limit units.
+// unchanged) when the search has cost more than limit units; work receives
+// the cost of the search.
 template <int K>
-int sparse_solve(LUF *luf, const Tri &f, double x[], int ind[], int nnz, int limit) {
+int sparse_solve(LUF *luf, const Tri &f, double x[], int ind[], int nnz, int limit, int &work) {
     constexpr bool V = K != KF;
     LUFHS *hs = luf->hs;
     uint64_t *bits = hs->bits;
@@ -95,7 +97,8 @@ int sparse_solve(LUF *luf, const Tri &f, double x[], int ind[], int nnz, int lim
     double *w = V ? luf->scratch : x;
     // the search costs about one unit per element of the lists it scans and
     // two per position it reaches
-    int lo = INT_MAX, hi = -1, top = 0, work = 0;
+    int lo = INT_MAX, hi = -1, top = 0;
+    work = 0;
     auto reach = [&](int node) {
         int k = f.pos_of[node], wd = k >> 6;
         uint64_t bit = (uint64_t)1 << (k & 63);
@@ -161,7 +164,7 @@ LUFHS *hyp_create(int n) {
     int words = 1 + n / 64;
     hs->bits = alloc_array<uint64_t>(words);
     memset(hs->bits, 0, (size_t)words * sizeof(uint64_t));
-    for (double &g : hs->grow) g = 1.0;
+    for (double &c : hs->cost) c = 2.0;
     return hs;
 }
 
@@ -217,29 +220,31 @@ int luf_solve_list(LUF *luf, bool v, int tr, double x[], int ind[], int nnz, boo
     LUFHS *hs = luf->hs;
     const Tri f = tri_of(luf, v, tr);
     const Kind kind = !v ? KF : tr == 0 ? KV : KVT;
-    int cnt = -1;
-    // the expected number of non-zeros of the result: the right-hand side's
-    // times the growth that sparse right-hand sides have seen lately
+    int cnt = -1, work = 0;
+    // the expected cost of a search: the right-hand side's non-zeros times
+    // the cost per non-zero that sparse right-hand sides have shown lately
     const bool sparse_rhs = ind != nullptr && nnz <= hyp_in_max * n;
     const int rhs_nz = nnz > 0 ? nnz : 1;
-    double &grow = hs->grow[solve_kind(v, tr)];
-    if (sparse_rhs && grow * rhs_nz <= hyp_out_max * n) {
-        int limit = (int)(hyp_work_max * n);
-        cnt = kind == KF   ? sparse_solve<KF>(luf, f, x, ind, nnz, limit)
-              : kind == KV ? sparse_solve<KV>(luf, f, x, ind, nnz, limit)
-                           : sparse_solve<KVT>(luf, f, x, ind, nnz, limit);
+    const int limit = (int)(hyp_work_max * n);
+    double &cost = hs->cost[solve_kind(v, tr)];
+    if (sparse_rhs && cost * rhs_nz <= limit) {
+        cnt = kind == KF   ? sparse_solve<KF>(luf, f, x, ind, nnz, limit, work)
+              : kind == KV ? sparse_solve<KV>(luf, f, x, ind, nnz, limit, work)
+                           : sparse_solve<KVT>(luf, f, x, ind, nnz, limit, work);
     }
-    if (cnt < 0 && ind != nullptr)
-        cnt = kind == KF   ? dense_solve<KF, true>(luf, f, x, ind)
-              : kind == KV ? dense_solve<KV, true>(luf, f, x, ind)
-                           : dense_solve<KVT, true>(luf, f, x, ind);
+    if (cnt < 0 && ind != nullptr) {
+        work = 0;
+        cnt = kind == KF   ? dense_solve<KF, true>(luf, f, x, ind, work)
+              : kind == KV ? dense_solve<KV, true>(luf, f, x, ind, work)
+                           : dense_solve<KVT, true>(luf, f, x, ind, work);
+    }
     if (cnt < 0) {
         // a dense caller: the count of the result is not needed
-        kind == KF   ? dense_solve<KF, false>(luf, f, x, nullptr)
-        : kind == KV ? dense_solve<KV, false>(luf, f, x, nullptr)
-                     : dense_solve<KVT, false>(luf, f, x, nullptr);
+        kind == KF   ? dense_solve<KF, false>(luf, f, x, nullptr, work)
+        : kind == KV ? dense_solve<KV, false>(luf, f, x, nullptr, work)
+                     : dense_solve<KVT, false>(luf, f, x, nullptr, work);
     }
-    if (sparse_rhs) grow += hyp_est_weight * ((double)cnt / rhs_nz - grow);
+    if (sparse_rhs) cost += hyp_est_weight * ((double)work / rhs_nz - cost);
     if (ind != nullptr && sorted) hyp_sort(hs, ind, cnt);
     return cnt;
 }

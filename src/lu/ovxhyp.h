@@ -16,23 +16,22 @@ struct LUFHS {
     int *list;      /* int list[1+n]: the non-zeros of a right-hand side given dense */
     uint64_t *bits; /* 1 + n/64 words, one bit per position or index 1..n; all 0
                        between operations */
-    double grow[4]; /* running estimate, for each solve (F, F', V, V'), of the
-                       ratio of non-zeros in the result to those in a sparse
-                       right-hand side */
+    double cost[4]; /* running estimate, for each solve (F, F', V, V'), of the
+                       cost of a search per non-zero of a sparse right-hand
+                       side */
 };
 
 namespace ovx {
 
-/* A right-hand side whose non-zeros are at most this share of n is solved by
- * a search of the reachable part, provided its non-zeros times the growth
- * estimate are at most the second share; a search whose work (list elements
- * scanned plus twice the positions reached) exceeds the third share of n
- * gives up and the solve runs over all positions, which costs about that
- * much more than the numeric work both share. */
+/* A right-hand side whose non-zeros are at most the first share of n is
+ * solved by a search of the reachable part, provided the expected cost of the
+ * search is at most the second share of n.  The cost counts the list elements
+ * scanned plus twice the positions reached; a solve over all positions costs
+ * about that much more than the numeric work both share, and a search that
+ * exceeds it gives up for the solve over all positions. */
 constexpr double hyp_in_max = 0.05;
-constexpr double hyp_out_max = 0.05;
 constexpr double hyp_work_max = 0.5;
-/* weight of the last result in the running growth estimate */
+/* weight of the last solve in the running cost estimate */
 constexpr double hyp_est_weight = 0.10;
 
 LUFHS *hyp_create(int n);
