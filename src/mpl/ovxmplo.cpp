@@ -542,12 +542,14 @@ ELEMCON *mpl_take_member_con(MPL *mpl, CONSTRAINT *con, TUPLE *tuple) {
     MEMBER *memb = mpl_find_member(mpl, con->array, tuple);
     if (memb != nullptr) return memb->value.con;
     FormHolder f{mpl, mpl_eval_formula(mpl, con->code)};
+    // a bound is the negated constant; 0 - c keeps a zero constant from
+    // becoming the bound -0
     double c, lbnd, ubnd;
     if (con->lbnd == nullptr && con->ubnd == nullptr) {
         // an objective: its constant is kept in the bounds
         xassert(con->type == A_MINIMIZE || con->type == A_MAXIMIZE);
         f.form = mpl_remove_constant(mpl, f.release(), &c);
-        lbnd = ubnd = -c;
+        lbnd = ubnd = 0.0 - c;
     } else if (con->lbnd == nullptr || con->ubnd == nullptr || con->lbnd == con->ubnd) {
         // one relation: everything moves to the left side, the constant to
         // the right one
@@ -556,8 +558,8 @@ ELEMCON *mpl_take_member_con(MPL *mpl, CONSTRAINT *con, TUPLE *tuple) {
         FORMULA *rhs = mpl_eval_formula(mpl, side);
         f.form = mpl_linear_comb(mpl, +1.0, f.release(), -1.0, rhs);
         f.form = mpl_remove_constant(mpl, f.release(), &c);
-        lbnd = con->lbnd != nullptr ? -c : 0.0;
-        ubnd = con->ubnd != nullptr ? -c : 0.0;
+        lbnd = con->lbnd != nullptr ? 0.0 - c : 0.0;
+        ubnd = con->ubnd != nullptr ? 0.0 - c : 0.0;
     } else {
         // a double inequality between two constants
         xassert(con->type == A_CONSTRAINT);

@@ -621,10 +621,10 @@ TEST(MplEval, ConstraintsAndObjectivesAsLinearForms) {
         {"rev", "x | -1 4"},
         {"cap", "z[1] | 0 10; z[1] + 2 z[2] | 0 20; z[1] + 2 z[2] + 3 z[3] | 0 30"},
         {"gone", "0 | 1 0"},
-        {"neg", "z[1] + 2 y - x | 0 -0"},
-        {"ifs", "x | -0 -0; y | -1 -1"},
+        {"neg", "z[1] + 2 y - x | 0 0"},
+        {"ifs", "x | 0 0; y | -1 -1"},
         {"cost", "-2 y + x + 3 z[3] + 2 z[2] + z[1] | -3 -3"},
-        {"none", "0 | -0 -0"},
+        {"none", "0 | 0 0"},
     };
     for (const auto &c : cases) EXPECT_EQ(rows(m, c.first), c.second) << c.first;
 }
