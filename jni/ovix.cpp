@@ -679,9 +679,9 @@ void load_from_source(JNIEnv *env, jobject obj, jobject source) {
 // NullPointerException, as the library would have nothing to open.
 class Path : public Chars {
   public:
-    Path(JNIEnv *env, jstring s, const char *method) : Chars(env, s) {
+    Path(JNIEnv *env, jstring s, const char *method, const char *what = "path") : Chars(env, s) {
         if (s == nullptr)
-            throw_java(env, "java/lang/NullPointerException", "%s: path is null", method);
+            throw_java(env, "java/lang/NullPointerException", "%s: %s is null", method, what);
         given_ = s != nullptr;
     }
     bool ok() const { return given_ && Chars::ok(); }
@@ -735,8 +735,6 @@ jobject wrap_problem(JNIEnv *env, jclass cls, LPX *lp) {
     return nullptr;
 }
 
-using Reader = LPX *(*)(const char *);
-
 // Checks the class argument of a class-level reader: not null, and
 // OvixSolver or a subclass (raw types let other classes through).
 bool solver_class(JNIEnv *env, jclass cls, const char *method) {
@@ -754,21 +752,26 @@ bool solver_class(JNIEnv *env, jclass cls, const char *method) {
     return ok;
 }
 
-// The problem the reader makes of the file at jpath, in a new object of
-// class cls: null when the file gives no problem, or with a Java error
-// pending (see wrap_problem).
-jobject read_problem(JNIEnv *env, jclass cls, jstring jpath, const char *method, Reader reader) {
+// The problem that read() makes, in a new object of class cls: null when
+// read() gives no problem (a Java error pending if it could not borrow its
+// strings), or with a Java error pending (see wrap_problem).
+template <class Read>
+jobject read_problem(JNIEnv *env, jclass cls, const char *method, Read read) {
     if (refuse_in_hook(env)) return nullptr;
     delete_released();
     if (!solver_class(env, cls, method)) return nullptr;
-    LPX *lp;
-    {
-        Path path(env, jpath, method);
-        if (!path.ok()) return nullptr;
-        lp = reader(path.get());
-    }
+    LPX *lp = read();
     if (lp == nullptr) return nullptr;
     return wrap_problem(env, cls, lp);
+}
+
+// A reader of one file: the file name borrowed for the call.
+template <class Reader>
+jobject read_file(JNIEnv *env, jclass cls, jstring jpath, const char *method, Reader reader) {
+    return read_problem(env, cls, method, [&]() -> LPX * {
+        Path path(env, jpath, method);
+        return path.ok() ? reader(path.get()) : nullptr;
+    });
 }
 
 // ---- message and fault forwarding ----
@@ -1414,12 +1417,29 @@ NATIVE(void, estimObjChg)
 // names.
 NATIVE(jobject, readMps__Ljava_lang_Class_2Ljava_lang_String_2)
 (JNIEnv *env, jclass, jclass cls, jstring path) {
-    return read_problem(env, cls, path, "readMps", lpx_read_mps);
+    return read_file(env, cls, path, "readMps", lpx_read_mps);
 }
 
 NATIVE(jobject, readLpt__Ljava_lang_Class_2Ljava_lang_String_2)
 (JNIEnv *env, jclass, jclass cls, jstring path) {
-    return read_problem(env, cls, path, "readLpt", lpx_read_lpt);
+    return read_file(env, cls, path, "readLpt", lpx_read_lpt);
+}
+
+// The model file name is required; the data and output names may be null
+// (no separate data file; display output to the terminal).
+NATIVE(jobject,
+       readModel__Ljava_lang_Class_2Ljava_lang_String_2Ljava_lang_String_2Ljava_lang_String_2)
+(JNIEnv *env, jclass, jclass cls, jstring jmodel, jstring jdata, jstring joutput) {
+    return read_problem(env, cls, "readModel", [&]() -> LPX * {
+        // each string is borrowed only while no exception is pending
+        Path model(env, jmodel, "readModel", "model");
+        if (!model.ok()) return nullptr;
+        Chars data(env, jdata);
+        if (!data.ok()) return nullptr;
+        Chars output(env, joutput);
+        if (!output.ok()) return nullptr;
+        return lpx_read_model(model.get(), data.get(), output.get());
+    });
 }
 
 NATIVE(jboolean, writeMps)(JNIEnv *env, jobject obj, jstring path) {

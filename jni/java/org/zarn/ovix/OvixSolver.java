@@ -422,6 +422,23 @@ public class OvixSolver implements OvixConstants, AutoCloseable {
     /** As readMps(Class, String), for a CPLEX LP file. */
     public static native <T extends OvixSolver> T readLpt(Class<T> cls, String path);
 
+    /**
+     * Reads a model file (and the data file data, or none when null; display output goes to
+     * the file output, or to the library's messages when null) into a new OvixSolver; returns
+     * null when the model cannot be read or generated; throws NullPointerException for a null
+     * model.
+     */
+    public static OvixSolver readModel(String model, String data, String output) {
+        return readModel(OvixSolver.class, model, data, output);
+    }
+
+    /**
+     * As readModel(String, String, String), into a new object of class cls made as by
+     * readMps(Class, String).
+     */
+    public static native <T extends OvixSolver> T readModel(Class<T> cls, String model,
+                                                            String data, String output);
+
     /** Writes the problem as a fixed-column MPS file; true on success. */
     public native boolean writeMps(String path);
 

@@ -273,7 +273,11 @@ class SolverTest {
             new Case("readMps null class", NullPointerException.class,
                      p -> OvixSolver.readMps(null, "x.mps")),
             new Case("readLpt null class", NullPointerException.class,
-                     p -> OvixSolver.readLpt(null, "x.lp")));
+                     p -> OvixSolver.readLpt(null, "x.lp")),
+            new Case("readModel null model", NullPointerException.class,
+                     p -> OvixSolver.readModel(null, "x.dat", null)),
+            new Case("readModel null class", NullPointerException.class,
+                     p -> OvixSolver.readModel(null, "x.mod", null, null)));
         for (Case c : cases) {
             assertThrows(c.error, () -> c.call.accept(s), c.what);
             assertEquals(OvixSolver.LPX_OPT, s.getStatus(), c.what);
@@ -283,6 +287,8 @@ class SolverTest {
         assertEquals("transformRow: ndx.length = 2; at least 3 elements needed", e.getMessage());
         NullPointerException n = assertThrows(NullPointerException.class, () -> s.printSol(null));
         assertEquals("printSol: path is null", n.getMessage());
+        n = assertThrows(NullPointerException.class, () -> OvixSolver.readModel(null, null, null));
+        assertEquals("readModel: model is null", n.getMessage());
         assertEquals(1, OvixSolver.ownedProblems());
     }
 
@@ -426,6 +432,48 @@ class SolverTest {
         s.setIntParm(OvixSolver.LPX_K_MSGLEV, 0);
         assertNull(OvixSolver.readMps(NoPlainConstructor.class, file("missing.mps")));
         assertEquals(1, OvixSolver.ownedProblems());
+        assertEquals(memory, OvixSolver.memoryInUse());
+    }
+
+    static final String MODEL = "set J;\nparam c{J};\nvar x{J} >= 0, <= 1;\n"
+        + "maximize z: sum{j in J} c[j] * x[j];\ns.t. cap: sum{j in J} x[j] <= 2;\n"
+        + "display c;\nend;\n";
+    static final String DATA = "data;\nset J := a b c;\nparam c := a 1 b 2 c 3;\nend;\n";
+
+    @Test
+    void readModelWithDataAndOutput() throws IOException {
+        Files.writeString(dir.resolve("m.mod"), MODEL);
+        Files.writeString(dir.resolve("m.dat"), DATA);
+        Files.writeString(dir.resolve("inline.mod"), MODEL.replace("end;\n", DATA));
+        Files.writeString(dir.resolve("bad.mod"), "var x;\nmaximize z: x +;\nend;\n");
+        s.setIntParm(OvixSolver.LPX_K_MSGLEV, 0);
+        String[][] reads = {{"m.mod", "m.dat", "out.txt"}, {"inline.mod", null, null}};
+        for (String[] r : reads) {
+            String out = r[2] == null ? null : file(r[2]);
+            try (OvixSolver p = OvixSolver.readModel(file(r[0]), r[1] == null ? null : file(r[1]),
+                                                     out)) {
+                assertNotNull(p, r[0]);
+                assertEquals(OvixSolver.class, p.getClass());
+                assertEquals(2, p.getNumRows()); // the objective row and cap
+                assertEquals(3, p.getNumCols());
+                assertEquals("x[c]", p.getColName(3));
+                p.setIntParm(OvixSolver.LPX_K_MSGLEV, 0);
+                assertEquals(OvixSolver.LPX_E_OK, p.simplex());
+                assertEquals(5, p.getObjVal(), EPS);
+            }
+        }
+        assertTrue(Files.readString(dir.resolve("out.txt")).contains("c[a]"));
+        assertNull(OvixSolver.readModel(file("bad.mod"), null, null));
+        assertNull(OvixSolver.readModel(file("missing.mod"), null, null));
+        assertNull(OvixSolver.readModel(file("m.mod"), file("missing.dat"), null));
+        assertEquals(1, OvixSolver.ownedProblems());
+
+        long memory = OvixSolver.memoryInUse();
+        try (Quiet q = OvixSolver.readModel(Quiet.class, file("inline.mod"), null, null)) {
+            assertEquals(3, q.getNumCols());
+        }
+        assertThrows(IllegalStateException.class,
+                     () -> OvixSolver.readModel(Throwing.class, file("inline.mod"), null, null));
         assertEquals(memory, OvixSolver.memoryInUse());
     }
 
