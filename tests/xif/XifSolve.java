@@ -1,5 +1,6 @@
 // XifSolve.java -- the Java side of the cross-interface test: solves each
-// problem given as METHOD:FILE through OvixSolver, exactly as test_xif does
+// problem given as METHOD:FILE (a model with its data as
+// METHOD:MODEL.mod:DATA.dat) through OvixSolver, exactly as test_xif does
 // through the C routines, and prints every result for test_xif to compare:
 //
 //   case K                              (K = position of the argument)
@@ -23,7 +24,11 @@ public class XifSolve {
 
     static OvixSolver read(String file) {
         if (file.endsWith(".lp")) return OvixSolver.readLpt(file);
-        return OvixSolver.readMps(file);
+        if (file.endsWith(".mps")) return OvixSolver.readMps(file);
+        // a model, and its data file after a colon
+        int colon = file.indexOf(':');
+        if (colon < 0) return OvixSolver.readModel(file, null, null);
+        return OvixSolver.readModel(file.substring(0, colon), file.substring(colon + 1), null);
     }
 
     static StringBuilder out = new StringBuilder();

@@ -59,21 +59,44 @@ struct Problem {
     const char *where; // "fixture", "examples" or a test set below the test data
     const char *file;
     std::vector<const char *> methods;
+    const char *data = nullptr; // a model's data file, in the same place
 };
 
 void PrintTo(const Problem &p, std::ostream *os) {
     *os << p.where << "/" << p.file;
 }
 
+std::string path_in(const char *where, const char *file) {
+    if (std::strcmp(where, "fixture") == 0) return ovxtest::fixture(file);
+    if (std::strcmp(where, "examples") == 0) return std::string(OVIX_EXAMPLES) + "/" + file;
+    return ovxtest::data_path(std::string(where) + "/" + file);
+}
+
+// The file's path; for a model with data MODEL:DATA, as every interface
+// here takes it.  Empty when a file is absent.
 std::string path_of(const Problem &p) {
-    if (std::strcmp(p.where, "fixture") == 0) return ovxtest::fixture(p.file);
-    if (std::strcmp(p.where, "examples") == 0) return std::string(OVIX_EXAMPLES) + "/" + p.file;
-    return ovxtest::data_path(std::string(p.where) + "/" + p.file);
+    std::string path = path_in(p.where, p.file);
+    struct stat st;
+    if (path.empty() || stat(path.c_str(), &st) != 0) return "";
+    if (p.data == nullptr) return path;
+    std::string data = path_in(p.where, p.data);
+    return data.empty() || stat(data.c_str(), &st) != 0 ? "" : path + ":" + data;
+}
+
+// A model's file and its data file (empty when it has none).
+std::pair<std::string, std::string> model_files(const std::string &path) {
+    size_t colon = path.find(':');
+    if (colon == std::string::npos) return {path, ""};
+    return {path.substr(0, colon), path.substr(colon + 1)};
 }
 
 bool ends_with(const std::string &s, const char *tail) {
     size_t n = std::strlen(tail);
     return s.size() >= n && s.compare(s.size() - n, n, tail) == 0;
+}
+
+bool is_model(const std::string &path) {
+    return ends_with(model_files(path).first, ".mod");
 }
 
 bool is(const Case &c, const char *method) {
@@ -85,7 +108,13 @@ bool is(const Case &c, const char *method) {
 Result solve_c(const Case &c, const std::string &path) {
     ovxtest::PrintCapture quiet;
     Result r;
-    LPX *lp = ends_with(path, ".lp") ? lpx_read_lpt(path.c_str()) : lpx_read_mps(path.c_str());
+    LPX *lp;
+    if (is_model(path)) {
+        auto [model, data] = model_files(path);
+        lp = lpx_read_model(model.c_str(), data.empty() ? nullptr : data.c_str(), nullptr);
+    } else {
+        lp = ends_with(path, ".lp") ? lpx_read_lpt(path.c_str()) : lpx_read_mps(path.c_str());
+    }
     if (lp == nullptr) return r;
     r.readable = true;
     r.m = lpx_get_num_rows(lp);
@@ -376,7 +405,11 @@ std::vector<json> solve_cli(const Case &c, const std::vector<std::string> &paths
     // the other methods solve the LP relaxation of a problem with integer columns
     if (!is(c, "mip")) command += " --relax";
     if (is(c, "unscaled")) command += " --scale none";
-    for (const std::string &path : paths) command += " " + shell_word(path);
+    for (const std::string &path : paths) {
+        auto [model, data] = model_files(path);
+        command += " " + shell_word(is_model(path) ? model : path);
+        if (is_model(path) && !data.empty()) command += " -d " + shell_word(data);
+    }
     std::string out = output_of(command + " 2>/dev/null");
     // one file gives one JSON object over several lines, several give JSON Lines
     if (paths.size() == 1) return {json::parse(out, nullptr, false)};
@@ -400,17 +433,30 @@ const std::vector<const char *> no_optimum = {"simplex", "unscaled", "presolve",
 const std::vector<const char *> mip_methods = {"mip", "simplex", "presolve"};
 
 const Problem problems[] = {
-    {"netlib", "afiro.mps", lp_methods},        {"netlib", "sc50a.mps", lp_methods},
-    {"netlib", "sc50b.mps", lp_methods},        {"netlib", "adlittle.mps", lp_methods},
-    {"netlib", "blend.mps", lp_methods},        {"netlib", "kb2.mps", lp_methods},
-    {"netlib", "sc105.mps", lp_methods},        {"netlib", "recipe.mps", lp_methods},
-    {"netlib", "stocfor1.mps", lp_methods},     {"netlib-infeas", "itest2.mps", no_optimum},
-    {"examples", "diet.mps", lp_methods},       {"examples", "diet.lp", lp_methods},
-    {"examples", "infeasible.mps", no_optimum}, {"examples", "unbounded.mps", no_optimum},
-    {"fixture", "mps/example.mps", lp_methods}, {"fixture", "lpt/diet.lp", lp_methods},
-    {"examples", "plant.mps", mip_methods},     {"fixture", "mps/mip.mps", mip_methods},
-    {"lpformat", "exmip1.lp", mip_methods},     {"miplib", "flugpl.mps", mip_methods},
+    {"netlib", "afiro.mps", lp_methods},
+    {"netlib", "sc50a.mps", lp_methods},
+    {"netlib", "sc50b.mps", lp_methods},
+    {"netlib", "adlittle.mps", lp_methods},
+    {"netlib", "blend.mps", lp_methods},
+    {"netlib", "kb2.mps", lp_methods},
+    {"netlib", "sc105.mps", lp_methods},
+    {"netlib", "recipe.mps", lp_methods},
+    {"netlib", "stocfor1.mps", lp_methods},
+    {"netlib-infeas", "itest2.mps", no_optimum},
+    {"examples", "diet.mps", lp_methods},
+    {"examples", "diet.lp", lp_methods},
+    {"examples", "infeasible.mps", no_optimum},
+    {"examples", "unbounded.mps", no_optimum},
+    {"fixture", "mps/example.mps", lp_methods},
+    {"fixture", "lpt/diet.lp", lp_methods},
+    {"examples", "plant.mps", mip_methods},
+    {"fixture", "mps/mip.mps", mip_methods},
+    {"lpformat", "exmip1.lp", mip_methods},
+    {"miplib", "flugpl.mps", mip_methods},
     {"miplib", "p0033.mps", mip_methods},
+    {"examples", "transport.mod", lp_methods, "transport.dat"},
+    {"examples", "production.mod", lp_methods},
+    {"examples", "facility.mod", mip_methods},
 };
 
 std::string problem_name(const testing::TestParamInfo<Problem> &info) {
@@ -425,9 +471,7 @@ class EveryInterface : public testing::TestWithParam<Problem> {};
 TEST_P(EveryInterface, SameAnswer) {
     const Problem &p = GetParam();
     std::string path = path_of(p);
-    struct stat st;
-    if (path.empty() || stat(path.c_str(), &st) != 0)
-        GTEST_SKIP() << p.where << "/" << p.file << " not found";
+    if (path.empty()) GTEST_SKIP() << p.where << "/" << p.file << " not found";
     std::vector<Result> c;
     for (const char *method : p.methods) {
         SCOPED_TRACE(std::string(method) + " " + path);
@@ -437,7 +481,7 @@ TEST_P(EveryInterface, SameAnswer) {
         ASSERT_TRUE(j.is_object()) << "ovix solve --json gave no JSON object";
         compare_cli(Case{method}, c.back(), j);
     }
-    {
+    if (!is_model(path)) {
         // ovix reads a compressed file through a copy in memory: the same answer
         char dir[] = "/tmp/ovix-xif-XXXXXX";
         ASSERT_NE(mkdtemp(dir), nullptr);
@@ -468,11 +512,11 @@ TEST(EveryInterfaceBatch, SameAnswerInWorkerThreads) {
         std::vector<std::string> paths;
         for (const Problem &p : problems) {
             std::string path = path_of(p);
-            struct stat st;
             bool listed = std::find_if(p.methods.begin(), p.methods.end(), [&](const char *m) {
                               return std::strcmp(m, method) == 0;
                           }) != p.methods.end();
-            if (listed && !path.empty() && stat(path.c_str(), &st) == 0) paths.push_back(path);
+            // a batch takes problem files, a model only on its own
+            if (listed && !path.empty() && !is_model(path)) paths.push_back(path);
         }
         std::vector<json> lines = solve_cli(Case{method}, paths);
         ASSERT_EQ(lines.size(), paths.size()) << method;
