@@ -41,20 +41,27 @@ void display_par(MPL *mpl, PARAMETER *par, MEMBER *memb) {
         mpl_write_text(mpl, "%s%s = %.*g", par->name, sub, DIGITS, memb->value.num);
 }
 
+// The line of a variable or constraint member, chosen by the declaration's
+// bound expressions and written with the member's values; `tail` follows
+// (":" for a constraint).
+void bounds_line(MPL *mpl, const char *name, const char *sub, const CODE *lb_code,
+                 const CODE *ub_code, double lb, double ub, const char *tail) {
+    if (lb_code == nullptr && ub_code == nullptr)
+        mpl_write_text(mpl, "%s%s%s", name, sub, tail);
+    else if (ub_code == nullptr)
+        mpl_write_text(mpl, "%s%s >= %.*g%s", name, sub, DIGITS, lb, tail);
+    else if (lb_code == nullptr)
+        mpl_write_text(mpl, "%s%s <= %.*g%s", name, sub, DIGITS, ub, tail);
+    else if (lb_code == ub_code)
+        mpl_write_text(mpl, "%s%s = %.*g%s", name, sub, DIGITS, lb, tail);
+    else
+        mpl_write_text(mpl, "%.*g <= %s%s <= %.*g%s", DIGITS, lb, name, sub, DIGITS, ub, tail);
+}
+
 void display_var(MPL *mpl, VARIABLE *var, MEMBER *memb) {
     const ELEMVAR *v = memb->value.var;
-    const char *sub = mpl_format_tuple(mpl, '[', memb->tuple);
-    if (var->lbnd == nullptr && var->ubnd == nullptr)
-        mpl_write_text(mpl, "%s%s", var->name, sub);
-    else if (var->ubnd == nullptr)
-        mpl_write_text(mpl, "%s%s >= %.*g", var->name, sub, DIGITS, v->lbnd);
-    else if (var->lbnd == nullptr)
-        mpl_write_text(mpl, "%s%s <= %.*g", var->name, sub, DIGITS, v->ubnd);
-    else if (var->lbnd == var->ubnd)
-        mpl_write_text(mpl, "%s%s = %.*g", var->name, sub, DIGITS, v->lbnd);
-    else
-        mpl_write_text(mpl, "%.*g <= %s%s <= %.*g", DIGITS, v->lbnd, var->name, sub, DIGITS,
-                       v->ubnd);
+    bounds_line(mpl, var->name, mpl_format_tuple(mpl, '[', memb->tuple), var->lbnd, var->ubnd,
+                v->lbnd, v->ubnd, "");
 }
 
 // "   coef name[subscript]" of a variable term, "   coef" of a constant.
@@ -68,18 +75,8 @@ void display_term(MPL *mpl, const FORMULA *term) {
 
 void display_con(MPL *mpl, CONSTRAINT *con, MEMBER *memb) {
     const ELEMCON *c = memb->value.con;
-    const char *sub = mpl_format_tuple(mpl, '[', memb->tuple);
-    if (con->lbnd == nullptr && con->ubnd == nullptr)
-        mpl_write_text(mpl, "%s%s:", con->name, sub);
-    else if (con->ubnd == nullptr)
-        mpl_write_text(mpl, "%s%s >= %.*g:", con->name, sub, DIGITS, c->lbnd);
-    else if (con->lbnd == nullptr)
-        mpl_write_text(mpl, "%s%s <= %.*g:", con->name, sub, DIGITS, c->ubnd);
-    else if (con->lbnd == con->ubnd)
-        mpl_write_text(mpl, "%s%s = %.*g:", con->name, sub, DIGITS, c->lbnd);
-    else
-        mpl_write_text(mpl, "%.*g <= %s%s <= %.*g:", DIGITS, c->lbnd, con->name, sub, DIGITS,
-                       c->ubnd);
+    bounds_line(mpl, con->name, mpl_format_tuple(mpl, '[', memb->tuple), con->lbnd, con->ubnd,
+                c->lbnd, c->ubnd, ":");
     // an objective keeps its constant as the negated lower value
     bool objective = con->type == A_MINIMIZE || con->type == A_MAXIMIZE;
     if (objective && c->lbnd != 0.0)
