@@ -9,6 +9,7 @@
 #include <errno.h>
 #include <stdio.h>
 #include <string.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <sstream>
@@ -24,7 +25,7 @@ std::string read_file(const std::string &path) {
 }
 
 std::string out_path(const char *name) {
-    return testing::TempDir() + "ovix_report_" + name;
+    return testing::TempDir() + "ovix_report_" + std::to_string(getpid()) + "_" + name;
 }
 
 // Writes a report with `print` and returns its text.

@@ -13,6 +13,7 @@
 #include <math.h>
 #include <stdio.h>
 #include <string.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <random>
@@ -26,7 +27,7 @@ using spxtest::make_lp;
 namespace {
 
 std::string out_path(const char *name) {
-    return testing::TempDir() + "ovix_sens_" + name;
+    return testing::TempDir() + "ovix_sens_" + std::to_string(getpid()) + "_" + name;
 }
 
 // Writes the report and returns its text.
