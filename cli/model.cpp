@@ -99,6 +99,20 @@ class ModelLines {
     std::string error_, context_;
 };
 
+// The problem name the library gives a model read from `path`: the leading
+// letters, digits and "_" of its last component, here without ".gz" (a
+// compressed model reaches the library under the name of a memory file).
+std::string name_of(const std::string &path) {
+    std::string base = path.substr(path.find_last_of("/\\:") + 1);
+    size_t len = 0;
+    auto name_char = [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+               c == '_';
+    };
+    while (len < base.size() && len < 255 && name_char(base[len])) len++;
+    return len == 0 ? "Unknown" : base.substr(0, len);
+}
+
 } // namespace
 
 void ModelOptions::add_to(CLI::App &cmd) {
@@ -134,6 +148,7 @@ Problem read_model(const std::string &path, const ModelOptions &o, Messages &msg
         }
     }
     if (!lp) throw failure;
+    if (model.path() != path) lpx_set_prob_name(lp.get(), name_of(path).c_str());
     return lp;
 }
 

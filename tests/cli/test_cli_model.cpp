@@ -83,6 +83,13 @@ TEST(CliModel, ConvertAndInfo) {
     clitest::Outcome b = ovix({"solve", example("transport.mod"), "-d", example("transport.dat")});
     EXPECT_NEAR(objective(a.out), objective(b.out), 1e-9 * std::fabs(objective(b.out)));
 
+    // a compressed model keeps the name of its file
+    std::string gz = s.file("facility.mod.gz");
+    ASSERT_EQ(std::system(("gzip -c '" + example("facility.mod") + "' > '" + gz + "'").c_str()), 0);
+    clitest::Outcome z = ovix({"info", gz});
+    EXPECT_EQ(z.status, 0) << z.err;
+    EXPECT_TRUE(has_line(z.out, "Problem:    facility")) << z.out;
+
     clitest::Outcome i = ovix({"info", example("facility.mod")});
     ASSERT_EQ(i.status, 0) << i.err;
     EXPECT_TRUE(has_line(i.out, "Problem:    facility")) << i.out;
