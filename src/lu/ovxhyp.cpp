@@ -56,18 +56,27 @@ inline int visit(const Tri &f, const int *sv_ind, const double *sv_val, int k, d
     return K != KF && v == 0.0 ? 0 : l;
 }
 
-// The solve over all positions.  With OUT, returns the number of non-zeros
-// of the result and lists them in out[1..] in the order solved, and adds to
-// work what a search of the same solve would have cost.
+// w[1..n] := x[1..n], x[1..n] := 0 (the arrays do not overlap, so the loop
+// runs in vector registers).
+void move_out(double *__restrict w, double *__restrict x, int n) {
+    for (int k = 1; k <= n; k++) {
+        w[k] = x[k];
+        x[k] = 0.0;
+    }
+}
+
+// The V or V' solve over all positions (the F solves have f_dense).  With
+// OUT, returns the number of non-zeros of the result and lists them in
+// out[1..] in the order solved, and adds to work what a search of the same
+// solve would have cost.
 template <int K, bool OUT>
 int dense_solve(LUF *luf, const Tri &f, double x[], int out[], int &work) {
-    constexpr bool V = K != KF;
+    static_assert(K != KF, "the F solves have f_dense");
     const int n = luf->n;
     const int *sv_ind = luf->sv_ind;
     const double *sv_val = luf->sv_val;
-    double *w = V ? luf->scratch : x;
-    if (V)
-        for (int k = 1; k <= n; k++) w[k] = x[k], x[k] = 0.0;
+    double *w = luf->scratch;
+    move_out(w, x, n);
     int cnt = 0;
     auto step = [&](int k) {
         int l = visit<K>(f, sv_ind, sv_val, k, w, x);
@@ -78,6 +87,23 @@ int dense_solve(LUF *luf, const Tri &f, double x[], int out[], int &work) {
     else
         for (int k = n; k >= 1; k--) step(k);
     return cnt;
+}
+
+// The F solve (tr = 0) or F' solve over all positions: only the positions
+// whose column (row) of F is non-empty change anything, in the order of the
+// dense solve.  Adds to work the list lengths of the non-zeros spread.
+void f_dense(const LUF *luf, int tr, double x[], int &work) {
+    const LUFHS *hs = luf->hs;
+    const LUFFL *e = tr == 0 ? hs->fcol : hs->frow;
+    const int cnt = tr == 0 ? hs->fcol_cnt : hs->frow_cnt;
+    const int *sv_ind = luf->sv_ind;
+    const double *sv_val = luf->sv_val;
+    for (int s = 0; s < cnt; s++) {
+        double v = x[e[s].node];
+        if (v == 0.0) continue;
+        work += e[s].len;
+        for (int t = e[s].ptr, end = t + e[s].len; t < end; t++) x[sv_ind[t]] -= sv_val[t] * v;
+    }
 }
 
 // The solve over the positions that the non-zeros listed in ind[1..nnz] reach:
@@ -164,6 +190,11 @@ LUFHS *hyp_create(int n) {
     int words = 1 + n / 64;
     hs->bits = alloc_array<uint64_t>(words);
     memset(hs->bits, 0, (size_t)words * sizeof(uint64_t));
+    hs->fcol = alloc_array<LUFFL>(n);
+    hs->frow = alloc_array<LUFFL>(n);
+    hs->fcol_cnt = hs->frow_cnt = 0;
+    hs->work = alloc_array<double>(1 + n);
+    memset(hs->work, 0, (size_t)(1 + n) * sizeof(double));
     for (double &c : hs->cost) c = 2.0;
     return hs;
 }
@@ -172,7 +203,23 @@ void hyp_delete(LUFHS *hs) {
     lib_ufree(hs->stack);
     lib_ufree(hs->list);
     lib_ufree(hs->bits);
+    lib_ufree(hs->work);
+    lib_ufree(hs->fcol);
+    lib_ufree(hs->frow);
     lib_ufree(hs);
+}
+
+void hyp_index_f(LUF *luf) {
+    LUFHS *hs = luf->hs;
+    const int n = luf->n;
+    int c = 0, r = 0;
+    for (int k = 1; k <= n; k++) {
+        int p = luf->p_row[k];
+        if (luf->fc_len[p] > 0) hs->fcol[c++] = {p, luf->fc_ptr[p], luf->fc_len[p]};
+        p = luf->p_row[n + 1 - k];
+        if (luf->fr_len[p] > 0) hs->frow[r++] = {p, luf->fr_ptr[p], luf->fr_len[p]};
+    }
+    hs->fcol_cnt = c, hs->frow_cnt = r;
 }
 
 void hyp_sort(LUFHS *hs, int ind[], int nnz) {
@@ -232,17 +279,25 @@ int luf_solve_list(LUF *luf, bool v, int tr, double x[], int ind[], int nnz, boo
               : kind == KV ? sparse_solve<KV>(luf, f, x, ind, nnz, limit, work)
                            : sparse_solve<KVT>(luf, f, x, ind, nnz, limit, work);
     }
-    if (cnt < 0 && ind != nullptr) {
-        work = 0;
-        cnt = kind == KF   ? dense_solve<KF, true>(luf, f, x, ind, work)
-              : kind == KV ? dense_solve<KV, true>(luf, f, x, ind, work)
-                           : dense_solve<KVT, true>(luf, f, x, ind, work);
-    }
     if (cnt < 0) {
-        // a dense caller: the count of the result is not needed
-        kind == KF   ? dense_solve<KF, false>(luf, f, x, nullptr, work)
-        : kind == KV ? dense_solve<KV, false>(luf, f, x, nullptr, work)
-                     : dense_solve<KVT, false>(luf, f, x, nullptr, work);
+        work = 0;
+        if (kind == KF) {
+            // F changes only where its lists are; the result's list is
+            // gathered, in increasing order
+            f_dense(luf, tr, x, work);
+            if (ind != nullptr) {
+                cnt = hyp_gather(n, x, ind, n);
+                work += 2 * cnt;
+                sorted = false;
+            }
+        } else if (ind != nullptr) {
+            cnt = kind == KV ? dense_solve<KV, true>(luf, f, x, ind, work)
+                             : dense_solve<KVT, true>(luf, f, x, ind, work);
+        } else {
+            // a dense caller: the count of the result is not needed
+            kind == KV ? dense_solve<KV, false>(luf, f, x, nullptr, work)
+                       : dense_solve<KVT, false>(luf, f, x, nullptr, work);
+        }
     }
     if (sparse_rhs) cost += hyp_est_weight * ((double)work / rhs_nz - cost);
     if (ind != nullptr && sorted) hyp_sort(hs, ind, cnt);

@@ -10,12 +10,26 @@
 
 #include <stdint.h>
 
-/* Work space of the sparse solves of one LUF of order n. */
+/* A non-empty row or column of F: its node (a row index of V) and its list
+ * in the SVA. */
+struct LUFFL {
+    int node, ptr, len;
+};
+
+/* Work space of the sparse solves and the column replacements of one LUF of
+ * order n. */
 struct LUFHS {
     int *stack;     /* int stack[1+n]: nodes whose lists are still to be searched */
     int *list;      /* int list[1+n]: the non-zeros of a right-hand side given dense */
     uint64_t *bits; /* 1 + n/64 words, one bit per position or index 1..n; all 0
                        between operations */
+    double *work;   /* double work[1+n]: work vector of the column replacement;
+                       all 0 between operations */
+    /* the non-empty columns of F by increasing position and the non-empty
+       rows of F by decreasing position, as of the last factorization: the
+       F solves over all positions visit only these */
+    LUFFL *fcol, *frow;
+    int fcol_cnt, frow_cnt;
     double cost[4]; /* running estimate, for each solve (F, F', V, V'), of the
                        cost of a search per non-zero of a sparse right-hand
                        side */
@@ -36,6 +50,9 @@ constexpr double hyp_est_weight = 0.10;
 
 LUFHS *hyp_create(int n);
 void hyp_delete(LUFHS *hs);
+
+/* Builds the lists fcol and frow of hs from the F of a new factorization. */
+void hyp_index_f(LUF *luf);
 
 /* Puts ind[1..nnz] (distinct indices in 1..n) into increasing order, through
  * the bit map of hs. */

@@ -248,7 +248,7 @@ int inv_update(INV *inv, int j) {
     int *vc_ptr = luf->vc_ptr, *vc_len = luf->vc_len;
     int *p_row = luf->p_row, *p_pos = luf->p_pos;
     int *q_col = luf->q_col, *q_pos = luf->q_pos;
-    double *vr_piv = luf->vr_piv, *work = luf->scratch;
+    double *vr_piv = luf->vr_piv;
     const double eps_tol = luf->eps_tol;
     if (inv->h_count == inv->max_upd) return invalidate(inv, 3);
     // the old column j leaves the rows of V
@@ -277,48 +277,69 @@ int inv_update(INV *inv, int j) {
     if (k1 > k2) return invalidate(inv, 1);
     // cyclic shift of positions k1..k2
     const int i = p_row[k1], c = q_col[k1];
-    for (int k = k1; k < k2; k++) {
-        p_row[k] = p_row[k + 1], p_pos[p_row[k]] = k;
-        q_col[k] = q_col[k + 1], q_pos[q_col[k]] = k;
-    }
+    memmove(&p_row[k1], &p_row[k1 + 1], (size_t)(k2 - k1) * sizeof(int));
+    memmove(&q_col[k1], &q_col[k1 + 1], (size_t)(k2 - k1) * sizeof(int));
+    for (int k = k1; k < k2; k++) p_pos[p_row[k]] = k, q_pos[q_col[k]] = k;
     p_row[k2] = i, p_pos[i] = k2;
     q_col[k2] = c, q_pos[c] = k2;
-    // row i goes to the dense work vector and leaves the columns of V
+    // Row i goes to the work vector (all 0 between updates) and leaves the
+    // columns of V.  Its elements lie at positions k1..m; those left of k2
+    // are marked in the bit map, which the elimination below visits in
+    // increasing order instead of scanning every position k1..k2-1.
+    double *work = luf->hs->work;
+    uint64_t *bits = luf->hs->bits;
+    auto mark_pos = [&](int k) { bits[k >> 6] |= (uint64_t)1 << (k & 63); };
     {
         int *sv_ind = luf->sv_ind;
         double *sv_val = luf->sv_val;
-        memset(&work[1], 0, (size_t)m * sizeof(double));
         for (int t = vr_ptr[i], end = t + vr_len[i]; t < end; t++) {
             int cc = sv_ind[t];
             work[cc] = sv_val[t];
+            if (q_pos[cc] < k2) mark_pos(q_pos[cc]);
             int j_ptr = sva_find(sv_ind, vc_ptr[cc], vc_len[cc], i, "j_ptr <= j_end");
             ovx::sva_drop(sv_ind, sv_val, j_ptr, vc_ptr[cc], vc_len[cc]);
         }
         luf->v_nz -= vr_len[i];
         vr_len[i] = 0;
     }
+    // on an overflow exit the work vector and the bit map are cleared whole
+    auto overflow_clean = [&]() {
+        memset(&work[1], 0, (size_t)m * sizeof(double));
+        memset(&bits[k1 >> 6], 0, (size_t)((k2 >> 6) - (k1 >> 6) + 1) * sizeof(uint64_t));
+        return overflow(inv);
+    };
     // the row-elementary factor that eliminates the subdiagonal part of row i
     const int h = inv->h_count + 1;
     inv->h_row[h] = i;
     inv->h_len[h] = 0;
     if (luf->sv_hi - luf->sv_lo < k2 - k1) {
         luf_defrag_sva(luf);
-        if (luf->sv_hi - luf->sv_lo < k2 - k1) return overflow(inv);
+        if (luf->sv_hi - luf->sv_lo < k2 - k1) return overflow_clean();
     }
     {
         int *sv_ind = luf->sv_ind;
         double *sv_val = luf->sv_val;
-        for (int k = k1; k < k2; k++) {
-            int r = p_row[k];
-            double w = work[q_col[k]];
-            if (w == 0.0) continue;
-            double f = w / vr_piv[r];
-            for (int t = vr_ptr[r], end = t + vr_len[r]; t < end; t++)
-                work[sv_ind[t]] -= f * sv_val[t];
-            luf->sv_hi--;
-            sv_ind[luf->sv_hi] = r;
-            sv_val[luf->sv_hi] = f;
-            inv->h_len[h]++;
+        // a row at position k has its elements right of k, so a new mark is
+        // always ahead of the scan
+        for (int wd = k1 >> 6, last = (k2 - 1) >> 6; k2 > k1 && wd <= last; wd++) {
+            while (bits[wd] != 0) {
+                int k = wd * 64 + __builtin_ctzll(bits[wd]);
+                bits[wd] &= bits[wd] - 1;
+                int r = p_row[k];
+                double w = work[q_col[k]];
+                work[q_col[k]] = 0.0;
+                if (w == 0.0) continue;
+                double f = w / vr_piv[r];
+                for (int t = vr_ptr[r], end = t + vr_len[r]; t < end; t++) {
+                    int cc = sv_ind[t];
+                    work[cc] -= f * sv_val[t];
+                    if (q_pos[cc] < k2) mark_pos(q_pos[cc]);
+                }
+                luf->sv_hi--;
+                sv_ind[luf->sv_hi] = r;
+                sv_val[luf->sv_hi] = f;
+                inv->h_len[h]++;
+            }
         }
     }
     if (inv->h_len[h] > 0) {
@@ -327,6 +348,7 @@ int inv_update(INV *inv, int j) {
         inv->h_nz += inv->h_len[h];
     }
     vr_piv[i] = work[q_col[k2]];
+    work[q_col[k2]] = 0.0;
     // the new row i: its elements right of the diagonal
     int *buf_ind = inv->spike_ind;
     double *buf_val = inv->spike_val;
@@ -334,8 +356,10 @@ int inv_update(INV *inv, int j) {
     for (int k = k2 + 1; k <= m; k++) {
         int cc = q_col[k];
         double x = work[cc];
-        if (x == 0.0 || fabs(x) < eps_tol) continue;
-        if (!append_elem(luf, false, cc, i, x)) return overflow(inv);
+        if (x == 0.0) continue;
+        work[cc] = 0.0;
+        if (fabs(x) < eps_tol) continue;
+        if (!append_elem(luf, false, cc, i, x)) return overflow_clean();
         count++;
         buf_ind[count] = cc;
         buf_val[count] = x;

@@ -431,13 +431,16 @@ int eliminate(Decomp &d, int p, int q) {
     return OK;
 }
 
-// After the last step: columns of V with values and rows of F.
+// After the last step: columns of V with values and rows of F.  Rows and
+// columns of V and rows of F are laid out in the order of their positions,
+// which is the order in which the solves visit them.
 int build_factors(LUF *luf) {
     const int n = luf->n;
     int *vr_ptr = luf->vr_ptr, *vr_len = luf->vr_len;
     int *vc_ptr = luf->vc_ptr, *vc_len = luf->vc_len, *vc_cap = luf->vc_cap;
     int *fr_ptr = luf->fr_ptr, *fr_len = luf->fr_len;
     int *fc_ptr = luf->fc_ptr, *fc_len = luf->fc_len;
+    const int *p_row = luf->p_row, *q_col = luf->q_col;
     int *sv_ind = luf->sv_ind;
     double *sv_val = luf->sv_val;
     luf_defrag_sva(luf);
@@ -448,7 +451,27 @@ int build_factors(LUF *luf) {
     }
     luf->v_nz = nnz;
     if (luf->sv_hi - luf->sv_lo < nnz) return OVERFLOW_SVA;
-    for (int j = 1; j <= n; j++) {
+    // the rows, packed at 1 .. nnz, go through the free gap back in the
+    // order of their positions
+    {
+        xassert(luf->sv_lo == 1 + nnz);
+        const int base = luf->sv_lo;
+        int pos = base;
+        for (int k = 1; k <= n; k++) {
+            int i = p_row[k], len = vr_len[i];
+            memcpy(&sv_ind[pos], &sv_ind[vr_ptr[i]], (size_t)len * sizeof(int));
+            memcpy(&sv_val[pos], &sv_val[vr_ptr[i]], (size_t)len * sizeof(double));
+            vr_ptr[i] = pos - base + 1;
+            pos += len;
+        }
+        memcpy(&sv_ind[1], &sv_ind[base], (size_t)nnz * sizeof(int));
+        memcpy(&sv_val[1], &sv_val[base], (size_t)nnz * sizeof(double));
+        luf->sv_first = luf->sv_last = 0;
+        for (int k = 1; k <= n; k++) append_node(luf, p_row[k]);
+    }
+    // the columns, by decreasing position (the order of the V solve)
+    for (int k = n; k >= 1; k--) {
+        int j = q_col[k];
         vc_ptr[j] = luf->sv_lo;
         vc_len[j] = 0;
         luf->sv_lo += vc_cap[j];
@@ -461,7 +484,7 @@ int build_factors(LUF *luf) {
             sv_val[at] = sv_val[t];
         }
     }
-    for (int j = 1; j <= n; j++) append_node(luf, n + j);
+    for (int k = n; k >= 1; k--) append_node(luf, n + q_col[k]);
     nnz = 0;
     for (int i = 1; i <= n; i++) fr_len[i] = 0;
     for (int p = 1; p <= n; p++) {
@@ -470,7 +493,10 @@ int build_factors(LUF *luf) {
     }
     luf->f_nz = nnz;
     if (luf->sv_hi - luf->sv_lo < nnz) return OVERFLOW_SVA;
-    for (int i = 1; i <= n; i++) {
+    // the rows of F by decreasing position (the order of the F' solve) at
+    // increasing addresses
+    for (int k = 1; k <= n; k++) {
+        int i = p_row[k];
         fr_ptr[i] = luf->sv_hi;
         luf->sv_hi -= fr_len[i];
     }
@@ -675,6 +701,7 @@ int luf_decomp(LUF *luf, void *info, LUFCOL col, LUFWA *wa) {
     if (ret == 0) {
         luf->valid = 1;
         luf->rank = luf->n;
+        ovx::hyp_index_f(luf);
         // size the next factorization's SVA
         long long need = 3LL * ((long long)luf->n + luf->v_nz) + 2LL * luf->f_nz;
         if (luf->sv_size < need) {
