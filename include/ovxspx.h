@@ -21,6 +21,7 @@ extern "C" {
 /* The working record of one run of a simplex driver.  Every array has an
  * element 0 that is never read. */
 typedef struct SPXPRC SPXPRC;
+typedef struct SPXFLIP SPXFLIP;
 typedef struct SPX SPX;
 struct SPX {
     LPX *lp;         /* the problem being solved */
@@ -69,6 +70,20 @@ struct SPX {
     /* the scores of the primal pricing kept in a tournament tree, so that
      * pricing needs no scan of every non-basic position; null: full scan */
     SPXPRC *prc;
+    /* the same for the dual pricing, over the basic positions */
+    SPXPRC *dprc;
+    /* kept by the dual weight update as gvec_risky, gvec_stamp, gvec_rind
+     * and gvec_rtmp are by the primal one: 1 + the number of basic positions
+     * whose weight a zero element of the pivot column would change (0: not
+     * known), listed in dvec_rind[1..dvec_risky-1] */
+    int dvec_risky;
+    int dvec_stamp;
+    int *dvec_rind;
+    int *dvec_rtmp;
+    /* the work space of the bound-flipping dual ratio test and the list of
+     * the variables it flips; null: the ratio test chooses the first
+     * breakpoint and flips nothing */
+    SPXFLIP *flip;
 };
 
 /* ---- engine core ---- */

@@ -85,6 +85,7 @@ class Run {
         const char *check = getenv("OVIX_PRICE_CHECK");
         if (meth == 'P')
             spx.prc = ovx::spx_prc_create(n, check != nullptr && strcmp(check, "1") == 0);
+        if (meth == 'D') ovx::spx_dual_create(&spx, check != nullptr && strcmp(check, "1") == 0);
     }
     ~Run() {
         release(spx.rho);
@@ -105,6 +106,7 @@ class Run {
         release(spx.gvec_rind);
         release(spx.gvec_rtmp);
         if (spx.prc != nullptr) ovx::spx_prc_delete(spx.prc);
+        ovx::spx_dual_delete(&spx);
     }
     Run(const Run &) = delete;
     Run &operator=(const Run &) = delete;
@@ -134,6 +136,7 @@ void start_pass(SPX *spx) {
         ovx::spx_prc_invalidate(spx);
     } else {
         for (int i = 1; i <= lp->m; i++) spx->dvec[i] = 1.0;
+        ovx::spx_prc_invalidate(spx);
     }
 }
 
@@ -648,6 +651,7 @@ int lpx_dual_opt(LPX *lp) {
                 ret = LPX_E_NOSOLN;
                 break;
             }
+            ovx::spx_dual_flip(spx, &objval);
             ovx::spx_eval_aq(spx, spx->q);
             spx_update_bbar(spx, &objval);
             spx_update_pi(spx);
@@ -664,6 +668,7 @@ int lpx_dual_opt(LPX *lp) {
             objval = spx_eval_obj(lp);
             spx_eval_pi(lp);
             spx_eval_cbar(lp);
+            ovx::spx_prc_invalidate(spx);
             if (spx_check_cbar(lp, lp->tol_dj) != 0.0) {
                 ret = LPX_E_UNSTABLE;
                 break;

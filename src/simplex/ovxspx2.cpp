@@ -8,6 +8,8 @@
 #include <math.h>
 #include <string.h>
 
+#include <algorithm>
+
 namespace {
 
 inline double dir_sign(const LPX *lp) {
@@ -55,20 +57,64 @@ inline double price_score(const LPX *lp, const double gvec[], double tol, double
     return score > 0.0 ? score : 0.0;
 }
 
-// The best-scored eligible non-basic variable by the rule d^2 / gamma[j]:
-// the largest score, the lowest position among equal ones.
-int price_scan(const LPX *lp, const double gvec[], double tol) {
-    const double s = dir_sign(lp);
+// The position 1..len of the largest score(j) > 0, the lowest among equal
+// ones; 0 when no score is positive.
+template <typename Score>
+int scan_best(int len, Score score) {
     int q = 0;
     double best = 0.0;
-    for (int j = 1; j <= lp->n; j++) {
-        double score = price_score(lp, gvec, tol, s, j);
-        if (score > best) {
-            best = score;
+    for (int j = 1; j <= len; j++) {
+        double sc = score(j);
+        if (sc > best) {
+            best = sc;
             q = j;
         }
     }
     return q;
+}
+
+// The best-scored eligible non-basic variable by the rule d^2 / gamma[j]:
+// the largest score, the lowest position among equal ones.
+int price_scan(const LPX *lp, const double gvec[], double tol) {
+    const double s = dir_sign(lp);
+    return scan_best(lp->n, [&](int j) { return price_score(lp, gvec, tol, s, j); });
+}
+
+// Score r^2 / delta[i] of basic position i in the dual pricing, where r is
+// the violation of the bound beyond the relative tolerance tol, and the
+// status the variable leaves with (*tag); 0 when it is within its bounds.
+// Of the two violations, the lower bound's is tested first and the upper's
+// wins only when it scores higher.
+inline double dual_score(const LPX *lp, const double dvec[], double tol, int i, int *tag) {
+    int k = lp->indx[i];
+    int type = lp->typx[k];
+    double b = lp->bbar[i];
+    double w = dvec != nullptr ? dvec[i] : 1.0;
+    double best = 0.0;
+    *tag = 0;
+    if (type == LPX_LO || type == LPX_DB || type == LPX_FX) {
+        double lb = lp->lb[k];
+        if ((b - lb) / (1.0 + fabs(lb)) < -tol) {
+            double r = b - lb;
+            double score = r * r / w;
+            if (score > best) {
+                best = score;
+                *tag = LPX_NL;
+            }
+        }
+    }
+    if (type == LPX_UP || type == LPX_DB || type == LPX_FX) {
+        double ub = lp->ub[k];
+        if ((b - ub) / (1.0 + fabs(ub)) > tol) {
+            double r = b - ub;
+            double score = r * r / w;
+            if (score > best) {
+                best = score;
+                *tag = LPX_NU;
+            }
+        }
+    }
+    return best;
 }
 
 } // namespace
@@ -119,12 +165,52 @@ void spx_prc_delete(SPXPRC *prc) {
     lib_ufree(prc);
 }
 
-void spx_prc_invalidate(SPX *spx) {
-    if (spx->prc != nullptr) spx->prc->valid = false;
+void spx_dual_create(SPX *spx, bool check) {
+    int m = spx->lp->m, n = spx->lp->n;
+    spx->dprc = spx_prc_create(m, check);
+    spx->dvec_risky = 0;
+    spx->dvec_rind = alloc_array<int>(1 + m);
+    spx->dvec_rtmp = alloc_array<int>(1 + m);
+    auto *f = alloc_array<SPXFLIP>(1);
+    memset(f, 0, sizeof *f);
+    f->cand = alloc_array<SPXFLIP::Cand>(1 + n);
+    f->smin = alloc_array<double>(1 + n);
+    f->flip = alloc_array<int>(1 + n);
+    f->col = alloc_array<double>(1 + m);
+    f->ind = alloc_array<int>(1 + m);
+    f->mark = alloc_array<unsigned char>(1 + m);
+    memset(f->col, 0, (1 + m) * sizeof(double));
+    memset(f->mark, 0, 1 + m);
+    spx->flip = f;
 }
 
-void spx_prc_touch(SPX *spx, int j) {
-    SPXPRC *prc = spx->prc;
+void spx_dual_delete(SPX *spx) {
+    if (spx->dprc != nullptr) spx_prc_delete(spx->dprc);
+    spx->dprc = nullptr;
+    if (spx->dvec_rind != nullptr) lib_ufree(spx->dvec_rind);
+    if (spx->dvec_rtmp != nullptr) lib_ufree(spx->dvec_rtmp);
+    spx->dvec_rind = spx->dvec_rtmp = nullptr;
+    SPXFLIP *f = spx->flip;
+    if (f != nullptr) {
+        lib_ufree(f->cand);
+        lib_ufree(f->smin);
+        lib_ufree(f->flip);
+        lib_ufree(f->col);
+        lib_ufree(f->ind);
+        lib_ufree(f->mark);
+        lib_ufree(f);
+    }
+    spx->flip = nullptr;
+}
+
+void spx_prc_invalidate(SPX *spx) {
+    if (spx->prc != nullptr) spx->prc->valid = false;
+    if (spx->dprc != nullptr) spx->dprc->valid = false;
+}
+
+namespace {
+
+void touch(SPXPRC *prc, int j) {
     if (prc == nullptr) return;
     prc->ntouch++;
     if (!prc->valid || prc->flag[j]) return;
@@ -137,6 +223,20 @@ void spx_prc_touch(SPX *spx, int j) {
     prc->dirty[++prc->ndirty] = j;
 }
 
+} // namespace
+
+void spx_prc_touch(SPX *spx, int j) {
+    touch(spx->prc, j);
+}
+
+void spx_dprc_touch(SPX *spx, int i) {
+    touch(spx->dprc, i);
+}
+
+bool spx_dprc_checks(const SPX *spx) {
+    return spx->dprc != nullptr && spx->dprc->check;
+}
+
 } // namespace ovx
 
 namespace {
@@ -147,33 +247,32 @@ inline int better(const SPXPRC *prc, int a, int b) {
     return prc->score[a] >= prc->score[b] ? a : b; // a < b: a wins ties
 }
 
-// The choice of the pricing tree, brought up to date first.
-int price_tree(SPX *spx, double tol) {
-    LPX *lp = spx->lp;
-    SPXPRC *prc = spx->prc;
-    int n = lp->n, size = prc->size;
-    xassert(n <= prc->n);
-    double s = dir_sign(lp);
+// The choice of the pricing tree prc over the positions 1..len, brought up
+// to date first; score(j) gives the score of position j (0: not eligible).
+template <typename Score>
+int tree_choice(SPXPRC *prc, int len, double tol, Score score) {
+    int size = prc->size;
+    xassert(len <= prc->n);
     int *win = prc->win;
     int levels = 0;
     for (int v = size; v > 1; v /= 2) levels++;
     // after an iteration that changed many scores, scanning them costs less
     // than building the tree for the next iteration's few changes
-    bool many = prc->ntouch >= n / 4;
+    bool many = prc->ntouch >= len / 4;
     prc->ntouch = 0;
     if (!prc->valid && many) {
         for (int t = 1; t <= prc->ndirty; t++) prc->flag[prc->dirty[t]] = 0;
         prc->ndirty = 0;
-        return price_scan(lp, spx->gvec, tol);
+        return scan_best(len, score);
     }
     if (!prc->valid || prc->tol != tol) {
         for (int t = 1; t <= prc->ndirty; t++) prc->flag[prc->dirty[t]] = 0;
         prc->ndirty = 0;
-        for (int j = 1; j <= n; j++) {
-            prc->score[j] = price_score(lp, spx->gvec, tol, s, j);
+        for (int j = 1; j <= len; j++) {
+            prc->score[j] = score(j);
             win[size + j - 1] = prc->score[j] > 0.0 ? j : 0;
         }
-        for (int j = n + 1; j <= size; j++) win[size + j - 1] = 0;
+        for (int j = len + 1; j <= size; j++) win[size + j - 1] = 0;
         for (int v = size - 1; v >= 1; v--) win[v] = better(prc, win[2 * v], win[2 * v + 1]);
         prc->tol = tol;
         prc->valid = true;
@@ -184,8 +283,8 @@ int price_tree(SPX *spx, double tol) {
         for (int t = 1; t <= prc->ndirty; t++) {
             int j = prc->dirty[t];
             prc->flag[j] = 0;
-            if (j > n) continue;
-            prc->score[j] = price_score(lp, spx->gvec, tol, s, j);
+            if (j > len) continue;
+            prc->score[j] = score(j);
             int v = size + j - 1;
             win[v] = prc->score[j] > 0.0 ? j : 0;
             if (bulk) continue;
@@ -196,13 +295,17 @@ int price_tree(SPX *spx, double tol) {
         prc->ndirty = 0;
     }
     int q = win[1];
-    if (prc->check) xassert(q == price_scan(lp, spx->gvec, tol));
+    if (prc->check) xassert(q == scan_best(len, score));
     return q;
 }
 
 int choose(SPX *spx, double tol) {
-    if (spx->prc != nullptr) return price_tree(spx, tol);
-    return price_scan(spx->lp, spx->gvec, tol);
+    const LPX *lp = spx->lp;
+    if (spx->prc == nullptr) return price_scan(lp, spx->gvec, tol);
+    const double s = dir_sign(lp);
+    const double *gvec = spx->gvec;
+    return tree_choice(spx->prc, lp->n, tol,
+                       [&](int j) { return price_score(lp, gvec, tol, s, j); });
 }
 
 } // namespace
@@ -344,42 +447,15 @@ int spx_prim_chuzr(SPX *spx, double tol) {
 }
 
 void spx_dual_chuzr(SPX *spx, double tol) {
-    LPX *lp = spx->lp;
-    int m = lp->m;
-    const int *indx = lp->indx, *typx = lp->typx;
-    const double *bbar = lp->bbar, *lb = lp->lb, *ub = lp->ub, *dvec = spx->dvec;
-    int p = 0, p_tag = 0;
-    double best = 0.0;
-    for (int i = 1; i <= m; i++) {
-        int k = indx[i];
-        int type = typx[k];
-        double b = bbar[i];
-        double w = dvec != nullptr ? dvec[i] : 1.0;
-        if (type == LPX_LO || type == LPX_DB || type == LPX_FX) {
-            if ((b - lb[k]) / (1.0 + fabs(lb[k])) < -tol) {
-                double r = b - lb[k];
-                double score = r * r / w;
-                if (score > best) {
-                    best = score;
-                    p = i;
-                    p_tag = LPX_NL;
-                }
-            }
-        }
-        if (type == LPX_UP || type == LPX_DB || type == LPX_FX) {
-            if ((b - ub[k]) / (1.0 + fabs(ub[k])) > tol) {
-                double r = b - ub[k];
-                double score = r * r / w;
-                if (score > best) {
-                    best = score;
-                    p = i;
-                    p_tag = LPX_NU;
-                }
-            }
-        }
-    }
+    const LPX *lp = spx->lp;
+    const double *dvec = spx->dvec;
+    int tag;
+    auto score = [&](int i) { return dual_score(lp, dvec, tol, i, &tag); };
+    int p =
+        spx->dprc != nullptr ? tree_choice(spx->dprc, lp->m, tol, score) : scan_best(lp->m, score);
+    if (p != 0) dual_score(lp, dvec, tol, p, &tag);
     spx->p = p;
-    spx->p_tag = p_tag;
+    spx->p_tag = p != 0 ? tag : 0;
 }
 
 namespace {
@@ -411,6 +487,107 @@ inline bool dual_block(int tag, double d, double alpha, double eps, double tol, 
 
 } // namespace
 
+namespace {
+
+using Cand = SPXFLIP::Cand;
+
+// The bound-flipping form of the dual ratio test.  The breakpoints are
+// passed in groups: each group is what the plain test (two passes) would
+// see among the breakpoints left, i.e. those whose exact step is within the
+// least relaxed step.  While the leaving variable's infeasibility (the slope
+// of the dual objective) exceeds what flipping the whole group to the other
+// bound would remove, the group is flipped and the next one is taken;
+// otherwise its largest pivot enters.  A group with a variable that is not
+// boxed always stops the test, and so does the last one.  The first group is
+// the plain test's choice, so the result differs from it only where flips
+// are made.
+int dual_chuzc_long(SPX *spx, double tol, double sgn, double eps) {
+    LPX *lp = spx->lp;
+    int m = lp->m, n = lp->n, p = spx->p;
+    const int *indx = lp->indx, *tagx = lp->tagx, *typx = lp->typx;
+    const double *cbar = lp->cbar, *ap = spx->ap, *lb = lp->lb, *ub = lp->ub;
+    double s = dir_sign(lp);
+    SPXFLIP *f = spx->flip;
+    Cand *c = f->cand;
+    int nc = 0;
+    double teta = DBL_MAX;
+    ovx::for_nz(ap, spx->ap_ind, spx->ap_nnz, n, [&](int j) {
+        int tag = tagx[indx[m + j]];
+        double alpha = sgn * ap[j], d = s * cbar[j], tr, te;
+        if (!dual_block(tag, d, alpha, eps, tol, tr)) return;
+        dual_block(tag, d, alpha, eps, 0.0, te);
+        c[nc++] = {te, tr, fabs(alpha), j};
+        if (tr < teta) teta = tr;
+    });
+    spx->q = 0;
+    if (nc == 0) return 0;
+    int kp = indx[p];
+    double slope = spx->p_tag == LPX_NL ? lb[kp] - lp->bbar[p] : lp->bbar[p] - ub[kp];
+    // how much flipping candidate e removes from the slope
+    auto removes = [&](const Cand &e) {
+        int k = indx[m + e.j];
+        if (typx[k] != LPX_DB) return DBL_MAX;
+        return e.a * (ub[k] - lb[k]);
+    };
+    int lo = 0;
+    bool sorted = false;
+    for (;;) {
+        double tmax = (sorted ? f->smin[lo] : teta) * TIE_SLACK;
+        // the group: before sorting, every candidate within tmax; after, the
+        // ones from lo on, a prefix of those left
+        int q = 0, hi = lo, size = 0;
+        double big = 0.0, red = 0.0;
+        for (int t = lo; t < nc; t++) {
+            const Cand &e = c[t];
+            if (e.te > tmax) {
+                if (sorted) break;
+                continue;
+            }
+            hi = t + 1;
+            size++;
+            if (e.a > big || (e.a == big && e.j < q)) {
+                q = e.j;
+                big = e.a;
+            }
+            double r = removes(e);
+            red = r == DBL_MAX || red >= DBL_MAX - r ? DBL_MAX : red + r;
+        }
+        xassert(q != 0);
+        if (red >= slope || size == nc - lo) {
+            spx->q = q;
+            return 0;
+        }
+        slope -= red;
+        if (!sorted) {
+            // flip the group and keep the rest, in order of exact steps
+            int left = 0;
+            for (int t = 0; t < nc; t++) {
+                if (c[t].te <= tmax) {
+                    f->flip[++f->nflip] = c[t].j;
+                } else {
+                    c[left++] = c[t];
+                }
+            }
+            nc = left;
+            std::sort(c, c + nc, [](const Cand &x, const Cand &y) {
+                return x.te < y.te || (x.te == y.te && x.j < y.j);
+            });
+            double sm = DBL_MAX;
+            for (int t = nc - 1; t >= 0; t--) {
+                if (c[t].tr < sm) sm = c[t].tr;
+                f->smin[t] = sm;
+            }
+            sorted = true;
+            lo = 0;
+        } else {
+            for (int t = lo; t < hi; t++) f->flip[++f->nflip] = c[t].j;
+            lo = hi;
+        }
+    }
+}
+
+} // namespace
+
 int spx_dual_chuzc(SPX *spx, double tol) {
     LPX *lp = spx->lp;
     int m = lp->m, n = lp->n, p = spx->p, p_tag = spx->p_tag;
@@ -425,6 +602,10 @@ int spx_dual_chuzc(SPX *spx, double tol) {
     const int *ap_ind = spx->ap_ind;
     int ap_nnz = spx->ap_nnz;
     double eps = pivot_eps(lp, ap, ap_ind, ap_nnz, n);
+    if (spx->flip != nullptr) {
+        spx->flip->nflip = 0;
+        if (tol != 0.0) return dual_chuzc_long(spx, tol, sgn, eps);
+    }
     int q = 0;
     double teta = DBL_MAX, big = 0.0, t;
     // first pass: reduced costs relaxed by tol; of two equal candidates the

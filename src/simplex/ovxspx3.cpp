@@ -3,11 +3,13 @@
 // projected steepest-edge weights and the accuracy probes.
 
 #include "ovxcore.h"
+#include "ovxinv.h"
 #include "ovxspx.h"
 #include "ovxspxi.h"
 
 #include <float.h>
 #include <math.h>
+#include <string.h>
 
 void spx_update_bbar(SPX *spx, double *obj) {
     LPX *lp = spx->lp;
@@ -30,7 +32,10 @@ void spx_update_bbar(SPX *spx, double *obj) {
         default:
             lib_insist("tagx != tagx", OVX_FILE, __LINE__);
         }
-        ovx::for_nz(aq, spx->aq_ind, spx->aq_nnz, m, [&](int i) { bbar[i] += aq[i] * step; });
+        ovx::for_nz(aq, spx->aq_ind, spx->aq_nnz, m, [&](int i) {
+            bbar[i] += aq[i] * step;
+            ovx::spx_dprc_touch(spx, i);
+        });
     } else {
         int k = lp->indx[p];
         int p_tag = spx->p_tag;
@@ -52,8 +57,11 @@ void spx_update_bbar(SPX *spx, double *obj) {
         xassert(aq[p] != 0.0);
         step = (x - bbar[p]) / aq[p];
         bbar[p] = spx_eval_xn_j(lp, q) + step;
+        ovx::spx_dprc_touch(spx, p);
         ovx::for_nz(aq, spx->aq_ind, spx->aq_nnz, m, [&](int i) {
-            if (i != p) bbar[i] += aq[i] * step;
+            if (i == p) return;
+            bbar[i] += aq[i] * step;
+            ovx::spx_dprc_touch(spx, i);
         });
     }
     if (obj != nullptr) *obj += step * lp->cbar[q];
@@ -101,6 +109,68 @@ void spx_update_cbar(SPX *spx, int all) {
     ovx::spx_prc_invalidate(spx);
 }
 
+namespace ovx {
+
+void spx_dual_flip(SPX *spx, double *obj) {
+    SPXFLIP *f = spx->flip;
+    if (f == nullptr || f->nflip == 0) return;
+    LPX *lp = spx->lp;
+    int m = lp->m;
+    const int *indx = lp->indx, *typx = lp->typx;
+    int *tagx = lp->tagx;
+    const SPM *A = lp->A;
+    double *col = f->col, *bbar = lp->bbar;
+    int *ind = f->ind, nnz = 0;
+    unsigned char *mark = f->mark;
+    auto add = [&](int i, double v) {
+        if (!mark[i]) {
+            mark[i] = 1;
+            ind[++nnz] = i;
+        }
+        col[i] += v;
+    };
+    // col = N * dx over the flipped columns, where N_j is e_k for a row
+    // variable and -A_k for a column variable
+    double dobj = 0.0;
+    for (int t = 1; t <= f->nflip; t++) {
+        int j = f->flip[t], k = indx[m + j];
+        xassert(typx[k] == LPX_DB);
+        double dx;
+        switch (tagx[k]) {
+        case LPX_NL:
+            dx = lp->ub[k] - lp->lb[k];
+            tagx[k] = LPX_NU;
+            break;
+        case LPX_NU:
+            dx = lp->lb[k] - lp->ub[k];
+            tagx[k] = LPX_NL;
+            break;
+        default:
+            lib_insist("tagx != tagx", OVX_FILE, __LINE__);
+        }
+        dobj += lp->cbar[j] * dx;
+        if (k <= m) {
+            add(k, dx);
+        } else {
+            int beg = A->ptr[k], end = beg + A->len[k];
+            for (int e = beg; e < end; e++) add(A->ndx[e], -A->val[e] * dx);
+        }
+    }
+    for (int t = 1; t <= nnz; t++) mark[ind[t]] = 0;
+    f->nflip = 0;
+    // xB = -inv(B)*N*xN: the basic values move by -inv(B)*col
+    nnz = inv_ftran_sparse(lp->inv, col, ind, nnz, 0);
+    for (int t = 1; t <= nnz; t++) {
+        int i = ind[t];
+        bbar[i] -= col[i];
+        col[i] = 0.0;
+        spx_dprc_touch(spx, i);
+    }
+    if (obj != nullptr) *obj += dobj;
+}
+
+} // namespace ovx
+
 int spx_change_basis(SPX *spx) {
     LPX *lp = spx->lp;
     int m = lp->m, p = spx->p, q = spx->q;
@@ -144,6 +214,7 @@ int spx_change_basis(SPX *spx) {
         posx[k] = p;
         indx[p] = k;
         ovx::spx_prc_touch(spx, q);
+        ovx::spx_dprc_touch(spx, p);
         ret = spx_update(lp, p);
     }
     if (lp->it_lim > 0) lp->it_lim--;
@@ -160,6 +231,9 @@ void spx_reset_refsp(SPX *spx) {
     case 'D':
         for (int k = 1; k <= m + n; k++) refsp[k] = tagx[k] == LPX_BS;
         for (int i = 1; i <= m; i++) spx->dvec[i] = 1.0;
+        spx->dvec_risky = 1;
+        spx->dvec_stamp = lp->it_cnt;
+        ovx::spx_prc_invalidate(spx);
         break;
     case 'P':
         for (int k = 1; k <= m + n; k++) refsp[k] = tagx[k] != LPX_BS;
@@ -305,6 +379,9 @@ void spx_update_dvec(SPX *spx) {
     xassert(1 <= q && q <= n);
     if (spx->refsp_left <= 0) {
         spx_reset_refsp(spx);
+        // unit weights: a zero element changes none of them, and the basis
+        // change that follows counts one iteration
+        spx->dvec_stamp = lp->it_cnt + 1;
         return;
     }
     spx->refsp_left--;
@@ -336,16 +413,18 @@ void spx_update_dvec(SPX *spx) {
         }
     });
     spx_ftran(lp, w, 0);
-    for (int i = 1; i <= m; i++) {
-        if (i == p) continue;
+    // new weight of position i; returns whether a zero element of a later
+    // pivot column would still change it
+    auto update = [&](int i, double *dv) -> bool {
         int k = indx[i];
-        double a = aq[i], d = dvec[i], r = 0.0;
+        double a = aq[i], d = dv[i], r = 0.0;
         // a zero element leaves a weight in [0.5, 2^53) as it is (see
         // spx_update_gvec); a free variable's is reset to 1
-        if (a == 0.0 && d >= 0.5 && d < 0x1p53 && (d == 1.0 || typx[k] != LPX_FR)) continue;
+        if (a == 0.0 && d >= 0.5 && d < 0x1p53 && (d == 1.0 || typx[k] != LPX_FR)) return false;
+        if (dv == dvec) ovx::spx_dprc_touch(spx, i);
         if (typx[k] == LPX_FR) {
-            dvec[i] = 1.0;
-            continue;
+            dv[i] = 1.0;
+            return false;
         }
         int ref_k = refsp[k];
         if (ref_k) d -= 1.0;
@@ -356,10 +435,63 @@ void spx_update_dvec(SPX *spx) {
         }
         if (ref_k) d += 1.0;
         if (ref_p) d += r * r;
-        dvec[i] = d < DBL_EPSILON ? 1.0 : d;
+        d = d < DBL_EPSILON ? 1.0 : d;
+        dv[i] = d;
+        return !zero_keeps(d, false, ref_k);
+    };
+    // the positions left out below are exactly those the full loop would
+    // leave unchanged: zero elements at positions not in the risky list
+    int *old = spx->dvec_rind, *risky = spx->dvec_rtmp, nrisky = 0;
+    bool keep = old != nullptr && risky != nullptr;
+    auto visit = [&](int i) {
+        if (update(i, dvec)) {
+            nrisky++;
+            if (keep) risky[nrisky] = i;
+        }
+    };
+    if (keep && spx->dvec_risky > 0 && spx->dvec_stamp == lp->it_cnt) {
+        // in the check mode of the pricing, the full loop runs on a copy and
+        // must give the same weights bit for bit
+        ovx::TempArray<double> full;
+        if (ovx::spx_dprc_checks(spx)) {
+            full.reset(1 + m);
+            memcpy(full.get(), dvec, (1 + m) * sizeof(double));
+        }
+        ovx::for_nz(aq, spx->aq_ind, spx->aq_nnz, m, [&](int i) {
+            if (i != p) visit(i);
+        });
+        for (int t = 1; t < spx->dvec_risky; t++) {
+            int i = old[t];
+            if (i != p && aq[i] == 0.0) visit(i);
+        }
+        if (full.get() != nullptr) {
+            for (int i = 1; i <= m; i++) {
+                if (i == p) continue;
+                update(i, full);
+                xassert(memcmp(&full[i], &dvec[i], sizeof(double)) == 0);
+            }
+        }
+    } else {
+        for (int i = 1; i <= m; i++)
+            if (i != p) visit(i);
     }
     // the entering variable, now basic in position p
     dvec[p] = d_p;
+    ovx::spx_dprc_touch(spx, p);
+    int k_in = indx[m + q];
+    if (!zero_keeps(d_p, typx[k_in] == LPX_FR, refsp[k_in])) {
+        nrisky++;
+        if (keep) risky[nrisky] = p;
+    }
+    if (keep) {
+        spx->dvec_rind = risky;
+        spx->dvec_rtmp = old;
+        spx->dvec_risky = 1 + nrisky;
+    } else {
+        spx->dvec_risky = 0;
+    }
+    // the basis change that follows counts one iteration
+    spx->dvec_stamp = lp->it_cnt + 1;
 }
 
 namespace {

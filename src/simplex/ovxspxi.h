@@ -65,6 +65,47 @@ void spx_prc_delete(SPXPRC *prc);
 void spx_prc_invalidate(SPX *spx);
 /* The score of non-basic position j may have changed. */
 void spx_prc_touch(SPX *spx, int j);
+/* The score of basic position i in the dual pricing tree may have changed
+ * (its basic value, its weight or its variable). */
+void spx_dprc_touch(SPX *spx, int i);
+/* Whether the dual run compares its incremental choices and weights with
+ * the full computations. */
+bool spx_dprc_checks(const SPX *spx);
+
+/* The work space of a dual run: the dual pricing tree (check as above), the
+ * lists of the dual weight update and the bound-flipping ratio test; freed
+ * with the run. */
+void spx_dual_create(SPX *spx, bool check);
+void spx_dual_delete(SPX *spx);
+
+} // namespace ovx
+
+/* The bound-flipping dual ratio test: the candidates of one test, and the
+ * non-basic positions it chose to move to their other bound (flip[1..nflip]),
+ * which spx_dual_flip then moves.  col[1..m], ind[1..m] and mark[1..m] are
+ * the column of the flips' change and its list (zero between uses). */
+struct SPXFLIP {
+    struct Cand {
+        double te; // exact step at which the reduced cost reaches zero
+        double tr; // the same with the reduced cost relaxed by the tolerance
+        double a;  // |element| of the pivot row
+        int j;     // non-basic position
+    };
+    Cand *cand;   // cand[0..n-1]
+    double *smin; // smin[0..n-1]: least relaxed step from each candidate on
+    int nflip;
+    int *flip;
+    double *col;
+    int *ind;
+    unsigned char *mark;
+};
+
+namespace ovx {
+
+/* Moves the variables the last dual ratio test chose to flip to their other
+ * bounds and updates the basic values for them (one solve with the basis);
+ * *obj (if given) follows.  Nothing to do when there are none. */
+void spx_dual_flip(SPX *spx, double *obj);
 
 } // namespace ovx
 

@@ -192,19 +192,23 @@ TEST(Suite, ExtractedLpAndItsSolution) {
 TEST(Suite, NodeLpStopsAtTheIncumbent) {
     IOS *ios = suite_with_root();
     ios->msg_lev = 0;
-    ios_add_rows(ios, 1);
-    ios_add_cols(ios, 3);
+    ios_add_rows(ios, 2);
+    ios_add_cols(ios, 4);
+    // x1 + x2 + x3 + x4 >= 5 and x2 + x3 <= 3.9, costs 1, 2, 3, 4
     ios_set_row_bnds(ios, 1, IET_LO, 5, 0);
-    int ind[] = {0, 1, 2, 3};
-    double val[] = {0, 1, 1, 1};
-    ios_set_mat_row(ios, 1, 3, ind, val);
-    for (int j = 1; j <= 3; j++) {
+    ios_set_row_bnds(ios, 2, IET_UP, 0, 3.9);
+    int ind[] = {0, 1, 2, 3, 4};
+    double val[] = {0, 1, 1, 1, 1};
+    ios_set_mat_row(ios, 1, 4, ind, val);
+    ios_set_mat_row(ios, 2, 2, ind + 1, val);
+    for (int j = 1; j <= 4; j++) {
         ios_set_col_bnds(ios, j, IET_DB, 0, j == 2 ? 2 : 10);
         ios_set_obj_coef(ios, j, j);
     }
     ASSERT_EQ(ios_solve_root(ios), 0);
     EXPECT_NEAR(ios->lp_obj, 5.0, 1e-9);
-    // x1 <= 1 makes x1 infeasible; the first dual step (x2 = 4 > 2) passes 6
+    // x1 <= 1 makes x1 infeasible; the first dual step passes 6 (x2 = 4 > 2,
+    // or, with x2 moved to its upper bound, x3 = 2 and x2 + x3 = 4 > 3.9)
     ios_set_col_bnds(ios, 1, IET_DB, 0, 1);
     ios->found = 1;
     ios->best = 6.0;
@@ -215,7 +219,7 @@ TEST(Suite, NodeLpStopsAtTheIncumbent) {
     ios->found = 0;
     EXPECT_EQ(ios_solve_node(ios), 0);
     EXPECT_EQ(ios_p_status(ios), IOS_FEAS);
-    EXPECT_NEAR(ios->lp_obj, 1 + 2 * 2 + 3 * 2, 1e-9);
+    EXPECT_NEAR(ios->lp_obj, 1 + 2 * 2 + 3 * 1.9 + 4 * 0.1, 1e-9);
     close(ios);
 }
 

@@ -366,6 +366,98 @@ TEST(Simplex, DualObjectiveLimits) {
     lpx_delete_prob(lp);
 }
 
+TEST(Simplex, DualRatioTestFlipsBoxedVariables) {
+    // one row over five columns in [0, 1] (or, in "not boxed", the cheapest
+    // with no upper bound) from the slack basis: the leaving row's
+    // infeasibility of 2.5 lets the dual step pass the two cheapest
+    // breakpoints, whose columns move to their other bound, and the third
+    // column enters, so one iteration reaches the optimum; a row that no
+    // bounds can satisfy is found infeasible
+    const Bnd box = db(0, 1);
+    struct {
+        const char *name;
+        LpDef lp;
+        int status, iters;
+        double obj;
+        std::vector<double> x;
+        int col_stat = 0; // the columns' starting status, 0: the default
+    } cases[] = {
+        {"min, row >= 2.5",
+         {LPX_MIN, {lo(2.5)}, {box, box, box, box, box}, {1, 2, 3, 4, 5}, {{1, 1, 1, 1, 1}}},
+         LPX_OPT,
+         1,
+         4.5,
+         {1, 1, 0.5, 0, 0}},
+        {"min, row <= 2.5, columns at their upper bounds",
+         {LPX_MIN, {up(2.5)}, {box, box, box, box, box}, {-5, -4, -3, -2, -1}, {{1, 1, 1, 1, 1}}},
+         LPX_OPT,
+         1,
+         -10.5,
+         {1, 1, 0.5, 0, 0},
+         LPX_NU},
+        {"max, row <= -2.5 with negated elements",
+         {LPX_MAX,
+          {up(-2.5)},
+          {box, box, box, box, box},
+          {-1, -2, -3, -4, -5},
+          {{-1, -1, -1, -1, -1}}},
+         LPX_OPT,
+         1,
+         -4.5,
+         {1, 1, 0.5, 0, 0}},
+        {"not boxed",
+         {LPX_MIN, {lo(2.5)}, {NN, box, box, box, box}, {1, 2, 3, 4, 5}, {{1, 1, 1, 1, 1}}},
+         LPX_OPT,
+         1,
+         2.5,
+         {2.5, 0, 0, 0, 0}},
+        {"infeasible",
+         {LPX_MIN, {lo(10)}, {box, box, box, box, box}, {1, 2, 3, 4, 5}, {{1, 1, 1, 1, 1}}},
+         LPX_NOFEAS,
+         -1,
+         0,
+         {}},
+    };
+    for (const auto &c : cases) {
+        for (int price : {1, 0}) {
+            SCOPED_TRACE(std::string(c.name) + (price ? "" : ", textbook pricing"));
+            LPX *lp = make_lp(c.lp);
+            if (c.col_stat != 0)
+                for (int j = 1; j <= 5; j++) lpx_set_col_stat(lp, j, c.col_stat);
+            lpx_set_int_parm(lp, LPX_K_DUAL, 1);
+            lpx_set_int_parm(lp, LPX_K_PRICE, price);
+            EXPECT_EQ(lpx_simplex(lp), LPX_E_OK);
+            EXPECT_EQ(lpx_get_status(lp), c.status);
+            if (c.iters >= 0) {
+                EXPECT_EQ(lpx_get_int_parm(lp, LPX_K_ITCNT), c.iters);
+            }
+            if (c.status == LPX_OPT) {
+                EXPECT_NEAR(lpx_get_obj_val(lp), c.obj, 1e-12);
+                for (int j = 1; j <= 5; j++) {
+                    double x;
+                    lpx_get_col_info(lp, j, nullptr, &x, nullptr);
+                    EXPECT_NEAR(x, c.x[j - 1], 1e-12) << "column " << j;
+                }
+            }
+            lpx_delete_prob(lp);
+        }
+    }
+    // the objective the driver follows includes the flips: with a second
+    // row still infeasible, an upper limit of 4 stops the run after the one
+    // step to 4.5
+    LpDef two{LPX_MIN,
+              {lo(2.5), lo(1)},
+              {box, box, box, box, box, NN},
+              {1, 2, 3, 4, 5, 1},
+              {{1, 1, 1, 1, 1, 0}, {0, 0, 0, 0, 0, 1}}};
+    LPX *lp = make_lp(two);
+    lpx_set_int_parm(lp, LPX_K_DUAL, 1);
+    lpx_set_real_parm(lp, LPX_K_OBJUL, 4.0);
+    EXPECT_EQ(lpx_simplex(lp), LPX_E_OBJUPP);
+    EXPECT_EQ(lpx_get_int_parm(lp, LPX_K_ITCNT), 1);
+    lpx_delete_prob(lp);
+}
+
 TEST(Simplex, ProgressLines) {
     const std::regex line_re(
         "[*| ] {0,5}[0-9]+:   objval = +-?[0-9]\\.[0-9]{9}e[+-][0-9]{2}   infeas = "

@@ -154,6 +154,33 @@ TEST(SimplexNetlib, PricingTreeChoosesAsTheFullScan) {
     EXPECT_EQ(solved, (int)(sizeof names / sizeof *names));
 }
 
+TEST(SimplexNetlib, DualPricingTreeChoosesAsTheFullScan) {
+    // the same check for the dual simplex method (problems whose starting
+    // basis is dual feasible): the choice of the leaving variable and, with
+    // steepest edge, the weights that the update leaves out are compared
+    // with the full computations at every iteration
+    auto list = netlib();
+    if (list.empty()) GTEST_SKIP() << "netlib test set not found under " << ovxtest::data_dir();
+    setenv("OVIX_PRICE_CHECK", "1", 1);
+    const char *const names[] = {"brandy", "scorpion", "scsd1", "sctap1",
+                                 "seba",   "shell",    "tuff",  "fit1p"};
+    int solved = 0;
+    for (const char *name : names) {
+        for (const Problem &p : list) {
+            if (p.name != name) continue;
+            for (int price : {1, 0}) {
+                SCOPED_TRACE(p.name + " price=" + std::to_string(price));
+                Outcome o = solve(p.path, p.ref, 1, price);
+                EXPECT_EQ(o.status, LPX_OPT);
+                EXPECT_LT(o.rel, 1e-6);
+            }
+            solved++;
+        }
+    }
+    unsetenv("OVIX_PRICE_CHECK");
+    EXPECT_EQ(solved, (int)(sizeof names / sizeof *names));
+}
+
 TEST(SimplexNetlib, DISABLED_All) {
     auto list = netlib();
     if (list.empty()) GTEST_SKIP() << "netlib test set not found under " << ovxtest::data_dir();
