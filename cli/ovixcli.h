@@ -326,8 +326,9 @@ struct SolveOptions {
     std::string format;
     int jobs = 0; // solves at once with several files; 0: one per core
     int msg_level = 2;
-    int scale = -1;   // -1: the library's default
-    bool dual = true; // the fastest method on Netlib (bench/README.md)
+    int scale = -1;      // -1: the library's default
+    bool dual = true;    // the fastest method on Netlib (bench/README.md)
+    int dual_phase1 = 2; // LPX_K_DPHASE1: where it looks cheaper (bench/README.md)
     int price = -1;
     bool presolve = false;
     bool interior = false;

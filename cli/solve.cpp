@@ -74,6 +74,7 @@ void set_parameters(LPX *lp, const SolveOptions &o) {
     lpx_set_int_parm(lp, LPX_K_MSGLEV, o.msg_level);
     if (o.scale >= 0) lpx_set_int_parm(lp, LPX_K_SCALE, o.scale);
     lpx_set_int_parm(lp, LPX_K_DUAL, o.dual ? 1 : 0);
+    lpx_set_int_parm(lp, LPX_K_DPHASE1, o.dual ? o.dual_phase1 : 0);
     if (o.price >= 0) lpx_set_int_parm(lp, LPX_K_PRICE, o.price);
     lpx_set_int_parm(lp, LPX_K_PRESOL, o.presolve ? 1 : 0);
     lpx_set_real_parm(lp, LPX_K_TMLIM, o.time_limit);
@@ -301,8 +302,16 @@ Runner add_solve_command(CLI::App &app) {
         ->default_str("eq")
         ->group(method);
     cmd->add_flag("--dual,!--primal", o->dual,
-                  "Use the dual simplex method when the starting basis is dual feasible (the "
-                  "default), or the primal simplex method throughout (--primal)")
+                  "Use the dual simplex method (the default), or the primal simplex method "
+                  "throughout (--primal)")
+        ->group(method);
+    cmd->add_option("--dual-phase1", o->dual_phase1,
+                    "With --dual, from a start that is not dual feasible: auto (a dual phase I "
+                    "when the start has no more dual than primal infeasibilities, not counting "
+                    "what a bound flip mends; else the primal method), always, or never")
+        ->transform(choice({{"never", 0}, {"always", 1}, {"auto", 2}}))
+        ->type_name("WHEN")
+        ->default_str("auto")
         ->group(method);
     cmd->add_option("--price", o->price, "Pricing: textbook or steepest (edge)")
         ->transform(choice({{"textbook", 0}, {"steepest", 1}}))

@@ -111,6 +111,8 @@ extern "C" {
 #define LPX_K_MPSSKIP 325 /* mps_skip */
 #define LPX_K_LPTORIG 326 /* lpt_orig */
 #define LPX_K_PRESOL 327  /* presol */
+/* An addition of ovix outside the codes 300..327: */
+#define LPX_K_DPHASE1 350 /* dual_ph1 */
 
 /* control parameter codes: real parameters */
 #define LPX_K_RELAX 304  /* relax */
@@ -206,6 +208,9 @@ struct LPX {
     int mps_skip;   /* LPX_K_MPSSKIP: MPS writer option */
     int lpt_orig;   /* LPX_K_LPTORIG: CPLEX LP writer option */
     int presol;     /* LPX_K_PRESOL: 1 runs the presolver first */
+    int dual_ph1;   /* LPX_K_DPHASE1: with dual, 1 a dual phase I from a start that is not
+                       dual feasible, 2 the same where it looks cheaper than the primal
+                       phase I, 0 never (default) */
 };
 
 /* Element callback of lpx_load_mat: returns the value of the next element and

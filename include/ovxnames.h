@@ -237,6 +237,7 @@
 #define lpx_prim_feas ovx_lpx_prim_feas
 #define lpx_prim_art ovx_lpx_prim_art
 #define lpx_dual_opt ovx_lpx_dual_opt
+#define lpx_dual_feas ovx_lpx_dual_feas
 #define lpx_simplex ovx_lpx_simplex
 
 /* (end of simplex) */

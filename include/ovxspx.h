@@ -196,6 +196,17 @@ OVX_API int lpx_prim_art(LPX *lp);
 /* Dual simplex from a dual feasible warm basis. */
 OVX_API int lpx_dual_opt(LPX *lp);
 
+/* Dual simplex, phase I, from any warm basis: the dual simplex method solves
+ * the problem with the same matrix and costs whose infinite bounds are unit
+ * steps and finite ones 0, then the problem's own bounds come back with every
+ * non-basic variable at the bound its reduced cost asks for.  Returns
+ * LPX_E_OK when the basis is dual feasible (at once if it was), LPX_E_NOSOLN
+ * when the problem has no dual feasible basis (d_stat LPX_D_NOFEAS: it is
+ * primal infeasible or unbounded), else LPX_E_BASINV, LPX_E_ITERLIM,
+ * LPX_E_TIMELIM, LPX_E_UNSTABLE or LPX_E_SINGULAR as lpx_dual_opt.  The
+ * bounds and the objective limits are restored on every return. */
+OVX_API int lpx_dual_feas(LPX *lp);
+
 /* Solves the LP with the simplex method, leaving the basis, the statuses and
  * the solution in the problem object; returns LPX_E_OK when the solve ended
  * (optimal, infeasible or unbounded: see the statuses), else LPX_E_FAIL,
@@ -206,7 +217,11 @@ OVX_API int lpx_dual_opt(LPX *lp);
  * refactorizes it), and LPX_E_NOPRIMAL or LPX_E_NODUAL report a problem
  * without a primal or a dual feasible solution, leaving the given problem's
  * solution untouched.  The objective limits do not apply on that path and
- * the time spent presolving is not charged to LPX_K_TMLIM. */
+ * the time spent presolving is not charged to LPX_K_TMLIM.  With LPX_K_DUAL
+ * and LPX_K_DPHASE1 = 1, a start that is not dual feasible is made so by
+ * lpx_dual_feas and the dual simplex method goes on from there; the primal
+ * method takes over when there is no dual feasible basis or after numerical
+ * instability. */
 OVX_API int lpx_simplex(LPX *lp);
 
 #ifdef __cplusplus

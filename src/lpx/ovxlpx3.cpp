@@ -297,6 +297,7 @@ constexpr IntParm INT_PARMS[] = {
     {LPX_K_MPSSKIP, &LPX::mps_skip, "MPSSKIP", 0, 0, 1},
     {LPX_K_LPTORIG, &LPX::lpt_orig, "LPTORIG", 0, 0, 1},
     {LPX_K_PRESOL, &LPX::presol, "PRESOL", 0, 0, 1},
+    {LPX_K_DPHASE1, &LPX::dual_ph1, "DPHASE1", 0, 0, 2},
 };
 
 constexpr RealParm REAL_PARMS[] = {

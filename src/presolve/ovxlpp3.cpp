@@ -26,6 +26,7 @@ void copy_parms(LPX *prob, const LPX *lp) {
     prob->sc_max = lp->sc_max;
     prob->sc_eps = lp->sc_eps;
     prob->dual = lp->dual;
+    prob->dual_ph1 = lp->dual_ph1;
     prob->price = lp->price;
     prob->relax = lp->relax;
     prob->tol_bnd = lp->tol_bnd;

@@ -140,20 +140,9 @@ void start_pass(SPX *spx) {
     }
 }
 
-void eval_solution(LPX *lp) {
-    spx_eval_bbar(lp);
-    spx_eval_pi(lp);
-    spx_eval_cbar(lp);
-}
-
-void set_statuses(LPX *lp) {
-    lp->p_stat = spx_check_bbar(lp, lp->tol_bnd) == 0.0 ? LPX_P_FEAS : LPX_P_INFEAS;
-    lp->d_stat = spx_check_cbar(lp, lp->tol_dj) == 0.0 ? LPX_D_FEAS : LPX_D_INFEAS;
-}
-
-bool warm(const LPX *lp) {
-    return lp->b_stat == LPX_B_VALID && lp->p_stat != LPX_P_UNDEF && lp->d_stat != LPX_D_UNDEF;
-}
+using ovx::eval_solution;
+using ovx::set_statuses;
+using ovx::warm;
 
 // Numbers the basic variables 1..m and the non-basic ones m+1..m+n in the
 // order of k; false when there are too many of either kind.
@@ -736,6 +725,23 @@ int conclude(const LPX *lp, int ret, const char *iter_lim, const char *no_soln,
     }
 }
 
+// Phase I of the dual simplex method; GO_ON when the dual simplex method
+// (a dual feasible basis) or the primal one (none, or instability) is next.
+int dual_phase1(LPX *lp) {
+    int ret = lpx_dual_feas(lp);
+    switch (ret) {
+    case LPX_E_OK:
+    case LPX_E_NOSOLN:
+        return GO_ON;
+    case LPX_E_UNSTABLE:
+        if (lp->msg_lev >= 2)
+            lib_print("lpx_simplex: numerical instability (dual simplex, phase I)");
+        return GO_ON;
+    default:
+        return conclude(lp, ret, "ITERATIONS LIMIT EXCEEDED; SEARCH TERMINATED", nullptr, nullptr);
+    }
+}
+
 int simplex_direct(LPX *lp) {
     int m = lp->m, n = lp->n;
     for (int k = 1; k <= m + n; k++) {
@@ -771,6 +777,11 @@ int simplex_direct(LPX *lp) {
                       0.0);
         verdict(lp, "OPTIMAL SOLUTION FOUND");
         return LPX_E_OK;
+    }
+    if (lp->d_stat != LPX_D_FEAS && lp->dual &&
+        (lp->dual_ph1 == 1 || (lp->dual_ph1 == 2 && ovx::spx_dual_start_pays(lp)))) {
+        int ret = dual_phase1(lp);
+        if (ret != GO_ON) return ret;
     }
     if (lp->d_stat == LPX_D_FEAS && lp->dual) {
         int ret = conclude(lp, lpx_dual_opt(lp), "ITERATIONS LIMIT EXCEEDED; SEARCH TERMINATED",

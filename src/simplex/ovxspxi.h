@@ -23,6 +23,30 @@ inline double nonbasic_value(const LPX *lp, int k) {
     }
 }
 
+/* The basis is valid and both statuses are defined: a method driver can run. */
+inline bool warm(const LPX *lp) {
+    return lp->b_stat == LPX_B_VALID && lp->p_stat != LPX_P_UNDEF && lp->d_stat != LPX_D_UNDEF;
+}
+
+/* Basic values, simplex multipliers and reduced costs computed afresh. */
+inline void eval_solution(LPX *lp) {
+    spx_eval_bbar(lp);
+    spx_eval_pi(lp);
+    spx_eval_cbar(lp);
+}
+
+/* Primal and dual statuses of the current basic solution. */
+inline void set_statuses(LPX *lp) {
+    lp->p_stat = spx_check_bbar(lp, lp->tol_bnd) == 0.0 ? LPX_P_FEAS : LPX_P_INFEAS;
+    lp->d_stat = spx_check_cbar(lp, lp->tol_dj) == 0.0 ? LPX_D_FEAS : LPX_D_INFEAS;
+}
+
+/* Whether the dual phase I looks cheaper than the primal one from the warm
+ * basis: it has at most as many dual infeasibilities that no status change
+ * removes (free, lower- or upper-bounded non-basic variables) as it has
+ * primal infeasibilities. */
+bool spx_dual_start_pays(const LPX *lp);
+
 /* d = c - pi*N_k for variable k, computed from pi and the matrix. */
 double spx_reduced_cost(const LPX *lp, int k, double c);
 

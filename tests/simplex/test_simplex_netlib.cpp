@@ -3,7 +3,8 @@
 //
 // SimplexNetlib.DISABLED_All solves the whole set and prints one line per
 // problem; bench/netlib-simplex runs it.  Settings for that run come from the
-// environment: OVIX_NETLIB_DUAL=1 (LPX_K_DUAL), OVIX_NETLIB_PRICE=0
+// environment: OVIX_NETLIB_DUAL=1 (LPX_K_DUAL), OVIX_NETLIB_DPHASE1=1 or 2
+// (LPX_K_DPHASE1), OVIX_NETLIB_PRICE=0
 // (LPX_K_PRICE), OVIX_NETLIB_PRESOL=1 (LPX_K_PRESOL), OVIX_NETLIB_TMLIM=seconds
 // (LPX_K_TMLIM, per problem),
 // OVIX_NETLIB_ONLY=name,name,... (by MANIFEST name, any case).
@@ -31,7 +32,7 @@ struct Outcome {
 };
 
 Outcome solve(const std::string &file, double ref, int dual, int price, double tm_lim = -1.0,
-              int presol = 0) {
+              int presol = 0, int dphase1 = 0) {
     Outcome out;
     LPX *lp;
     {
@@ -42,6 +43,7 @@ Outcome solve(const std::string &file, double ref, int dual, int price, double t
     }
     lpx_set_int_parm(lp, LPX_K_MSGLEV, 1);
     lpx_set_int_parm(lp, LPX_K_DUAL, dual);
+    lpx_set_int_parm(lp, LPX_K_DPHASE1, dphase1);
     lpx_set_int_parm(lp, LPX_K_PRICE, price);
     lpx_set_int_parm(lp, LPX_K_PRESOL, presol);
     lpx_set_real_parm(lp, LPX_K_TMLIM, tm_lim);
@@ -185,7 +187,7 @@ TEST(SimplexNetlib, DISABLED_All) {
     auto list = netlib();
     if (list.empty()) GTEST_SKIP() << "netlib test set not found under " << ovxtest::data_dir();
     int dual = env_int("OVIX_NETLIB_DUAL", 0), price = env_int("OVIX_NETLIB_PRICE", 1);
-    int presol = env_int("OVIX_NETLIB_PRESOL", 0);
+    int presol = env_int("OVIX_NETLIB_PRESOL", 0), dphase1 = env_int("OVIX_NETLIB_DPHASE1", 0);
     double tm_lim =
         getenv("OVIX_NETLIB_TMLIM") != nullptr ? atof(getenv("OVIX_NETLIB_TMLIM")) : -1.0;
     std::string only =
@@ -198,7 +200,7 @@ TEST(SimplexNetlib, DISABLED_All) {
     for (const Problem &p : list) {
         if (!only.empty() && ("," + only + ",").find("," + p.name + ",") == std::string::npos)
             continue;
-        Outcome o = solve(p.path, p.ref, dual, price, tm_lim, presol);
+        Outcome o = solve(p.path, p.ref, dual, price, tm_lim, presol, dphase1);
         const char *st = o.status == LPX_OPT      ? "OPT"
                          : o.status == LPX_FEAS   ? "FEAS"
                          : o.status == LPX_INFEAS ? "INFEAS"

@@ -1,5 +1,6 @@
-// Random small LPs solved four ways by lpx_simplex (primal or dual simplex,
-// steepest edge or textbook pricing, with and without scaling) and once with
+// Random small LPs solved five ways by lpx_simplex (primal or dual simplex,
+// steepest edge or textbook pricing, with and without scaling, the dual
+// simplex from every start after the dual phase I) and once with
 // the artificial-variable phase I: the verdicts and optimal values agree,
 // and every optimum passes the optimality check.
 
@@ -20,14 +21,14 @@ using spxtest::make_lp;
 namespace {
 
 struct Config {
-    int dual, price, scale;
+    int dual, price, scale, dphase1;
 };
 
 } // namespace
 
 TEST(SimplexRandom, MethodsAgree) {
     std::mt19937 rng(20261222);
-    const Config configs[] = {{0, 1, 0}, {1, 1, 0}, {0, 0, 1}, {1, 0, 1}};
+    const Config configs[] = {{0, 1, 0, 0}, {1, 1, 0, 0}, {0, 0, 1, 0}, {1, 0, 1, 0}, {1, 1, 1, 1}};
     int optimal = 0, infeasible = 0, unbounded = 0;
     for (int trial = 0; trial < 1000; trial++) {
         LpDef d = spxtest::random_shaped_lp(rng, {10, true, false});
@@ -37,6 +38,7 @@ TEST(SimplexRandom, MethodsAgree) {
         for (const Config &cf : configs) {
             LPX *lp = make_lp(d);
             lpx_set_int_parm(lp, LPX_K_DUAL, cf.dual);
+            lpx_set_int_parm(lp, LPX_K_DPHASE1, cf.dphase1);
             lpx_set_int_parm(lp, LPX_K_PRICE, cf.price);
             if (cf.scale) {
                 ovxtest::PrintCapture quiet;
@@ -49,7 +51,7 @@ TEST(SimplexRandom, MethodsAgree) {
                 status0 = status;
                 obj0 = obj;
             } else {
-                EXPECT_EQ(status, status0) << cf.dual << cf.price << cf.scale;
+                EXPECT_EQ(status, status0) << cf.dual << cf.price << cf.scale << cf.dphase1;
                 if (status == LPX_OPT) {
                     EXPECT_NEAR(obj, obj0, 1e-9 * (1 + fabs(obj0)));
                 }

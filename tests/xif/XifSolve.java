@@ -51,7 +51,10 @@ public class XifSolve {
             ipsObj = s.getIpsObj();
         } else {
             if (method.equals("presolve")) s.setIntParm(OvixSolver.LPX_K_PRESOL, 1);
-            if (method.equals("dual")) s.setIntParm(OvixSolver.LPX_K_DUAL, 1);
+            if (method.equals("dual")) {
+                s.setIntParm(OvixSolver.LPX_K_DUAL, 1);
+                s.setIntParm(OvixSolver.LPX_K_DPHASE1, 2);
+            }
             ret = s.simplex();
             obj = s.getObjVal();
             if (method.equals("mip") && s.getClss() == OvixSolver.LPX_MIP

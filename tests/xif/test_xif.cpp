@@ -127,7 +127,11 @@ Result solve_c(const Case &c, const std::string &path) {
         r.ips_obj = lpx_get_ips_obj(lp);
     } else {
         if (is(c, "presolve")) lpx_set_int_parm(lp, LPX_K_PRESOL, 1);
-        if (is(c, "dual")) lpx_set_int_parm(lp, LPX_K_DUAL, 1);
+        if (is(c, "dual")) {
+            // the command's dual method: a dual phase I where it looks cheaper
+            lpx_set_int_parm(lp, LPX_K_DUAL, 1);
+            lpx_set_int_parm(lp, LPX_K_DPHASE1, 2);
+        }
         r.ret = lpx_simplex(lp);
         r.obj = lpx_get_obj_val(lp);
         if (is(c, "mip") && lpx_get_class(lp) == LPX_MIP && r.ret == LPX_E_OK &&

@@ -102,6 +102,8 @@ public interface OvixConstants {
     int LPX_K_MPSSKIP = 325;
     int LPX_K_LPTORIG = 326;
     int LPX_K_PRESOL = 327;
+    /** An addition of ovix: 1 or 2 let the dual simplex method start after a dual phase I. */
+    int LPX_K_DPHASE1 = 350;
 
     // ---- control parameters: real ----
     int LPX_K_RELAX = 304;
