@@ -5,6 +5,7 @@
 #include "ovxcore.h"
 #include "ovxspx.h"
 #include "ovxspxi.h"
+#include "lpx/ovxlpxi.h"
 
 #include <float.h>
 #include <math.h>
@@ -37,21 +38,11 @@ void box_of(int type, int *btype, double *lb, double *ub) {
     }
 }
 
-// The status of non-basic variable k that suits the sign of its reduced cost
+// The status of a non-basic variable that suits the sign of its reduced cost
 // d (already multiplied by the direction's sign) under its current type.
 int tag_for(int type, double d) {
-    switch (type) {
-    case LPX_FR:
-        return LPX_NF;
-    case LPX_LO:
-        return LPX_NL;
-    case LPX_UP:
-        return LPX_NU;
-    case LPX_DB:
-        return d >= 0.0 ? LPX_NL : LPX_NU;
-    default:
-        return LPX_NS;
-    }
+    if (type == LPX_DB) return d >= 0.0 ? LPX_NL : LPX_NU;
+    return lpx::nonbasic_status(type, 0.0, 0.0);
 }
 
 // Sets the status of every non-basic variable from its type and, with known
