@@ -1,7 +1,7 @@
 // ovix solve on problems with integer columns: branch and bound after the
 // LP relaxation, its options, summary lines and JSON section.
 
-#include "ovixcli.h"
+#include "mipsearch.h"
 
 namespace ovixcli {
 
@@ -10,24 +10,29 @@ void MipOptions::add_to(CLI::App &cmd) {
     cmd.add_flag("--relax", relax, "Solve only the LP relaxation of a problem with integer columns")
         ->group(group);
     cmd.add_option("--branch", branch,
-                   "Branching column: first or last fractional one, or drtom (Driebeck-Tomlin "
-                   "degradation estimates)")
-        ->transform(choice({{"first", 0}, {"last", 1}, {"drtom", 2}}))
+                   "Branching column: pseudocost (the best product of the down and up "
+                   "objective estimates, strong branching while they are unreliable), first or "
+                   "last fractional one, or drtom (Driebeck-Tomlin degradation estimates, the "
+                   "library's default)")
+        ->transform(choice({{"first", 0}, {"last", 1}, {"drtom", 2}, {"pseudocost", PSEUDOCOST}}))
         ->type_name("WORD")
-        ->default_str("drtom")
+        ->default_str("pseudocost")
         ->group(group);
     cmd.add_option("--backtrack", btrack,
-                   "Next node when a branch ends: depth (first), breadth (first) or "
-                   "best-projection")
-        ->transform(choice({{"depth", 0}, {"breadth", 1}, {"best-projection", 2}}))
+                   "Next node: best-bound (the least bound, diving into a child while it stays "
+                   "near it), or when a branch ends depth (first), breadth (first) or "
+                   "best-projection (the library's default)")
+        ->transform(choice(
+            {{"depth", 0}, {"breadth", 1}, {"best-projection", 2}, {"best-bound", BEST_BOUND}}))
         ->type_name("WORD")
-        ->default_str("best-projection")
+        ->default_str("best-bound")
         ->group(group);
 }
 
 void MipOptions::apply(LPX *lp) const {
-    if (branch >= 0) lpx_set_int_parm(lp, LPX_K_BRANCH, branch);
-    if (btrack >= 0) lpx_set_int_parm(lp, LPX_K_BTRACK, btrack);
+    // the command's own rules override the library's cheapest ones
+    lpx_set_int_parm(lp, LPX_K_BRANCH, branch == PSEUDOCOST ? 0 : branch);
+    lpx_set_int_parm(lp, LPX_K_BTRACK, btrack == BEST_BOUND ? 0 : btrack);
 }
 
 namespace {
@@ -65,7 +70,10 @@ MipRun solve_mip(LPX *lp, const MipOptions &o, int ret) {
         return r;
     r.ran = true;
     r.relax_obj = lpx_get_obj_val(lp);
-    r.ret = lpx_integer_cb(lp, &r, count_nodes);
+    if (o.branch == MipOptions::PSEUDOCOST || o.btrack == MipOptions::BEST_BOUND)
+        r.ret = search_integer(lp, o, r);
+    else
+        r.ret = lpx_integer_cb(lp, &r, count_nodes);
     return r;
 }
 

@@ -236,9 +236,13 @@ struct Verdict {
 
 // Branch and bound in ovix solve: the options and what lpx_integer did.
 struct MipOptions {
-    bool relax = false; // the LP relaxation only
-    int branch = -1;    // LPX_K_BRANCH, -1: the library's default
-    int btrack = -1;    // LPX_K_BTRACK, -1: the library's default
+    // the command's own rules (mipsearch.h), beyond the library's 0..2
+    static constexpr int PSEUDOCOST = 3; // --branch pseudocost
+    static constexpr int BEST_BOUND = 3; // --backtrack best-bound
+
+    bool relax = false;      // the LP relaxation only
+    int branch = PSEUDOCOST; // LPX_K_BRANCH, or PSEUDOCOST
+    int btrack = BEST_BOUND; // LPX_K_BTRACK, or BEST_BOUND
 
     void add_to(CLI::App &cmd);
     void apply(LPX *lp) const;

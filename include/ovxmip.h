@@ -363,9 +363,13 @@ OVX_API void mip_delete_tree(MIPTREE *tree);
 OVX_API int lpx_integer(LPX *lp);
 
 /* lpx_integer with an observer: hook(info, tree) is called at every event of
- * the driver after lpx_integer's own rules (it may read the tree, e.g. its
- * node counts, and leave the choices as they are), and once more with event
- * MIP_V_NONE when the search has ended. */
+ * the driver after lpx_integer's own rules, and once more with event
+ * MIP_V_NONE when the search has ended.  It may read the tree (e.g. its node
+ * counts) and may replace the rules' choices: another active node as curr
+ * at MIP_V_SELECT, another fractional column as j_br or another heir at
+ * MIP_V_BRANCH, int_obj when it knows the objective to be integral at every
+ * node's best integer point; a working problem it changes in between must be
+ * left as it found it (bounds, basis and an optimal solution). */
 OVX_API int lpx_integer_cb(LPX *lp, void *info, MIP_HOOK hook);
 
 /* Faults: not implemented. */

@@ -408,6 +408,8 @@ std::vector<json> solve_cli(const Case &c, const std::vector<std::string> &paths
     if (is(c, "interior")) command += " --interior";
     // the other methods solve the LP relaxation of a problem with integer columns
     if (!is(c, "mip")) command += " --relax";
+    // lpx_integer's own rules, which the command replaces by default
+    if (is(c, "mip")) command += " --branch drtom --backtrack best-projection";
     if (is(c, "unscaled")) command += " --scale none";
     for (const std::string &path : paths) {
         auto [model, data] = model_files(path);
