@@ -387,17 +387,31 @@ void spx_update_dvec(SPX *spx) {
     spx->refsp_left--;
     const int *indx = lp->indx, *typx = lp->typx, *refsp = spx->refsp;
     const double *aq = spx->aq, *ap = spx->ap;
-    double *dvec = spx->dvec, *w = spx->work;
+    double *dvec = spx->dvec;
     const SPM *A = lp->A;
     int ref_p = refsp[indx[p]], ref_q = refsp[indx[m + q]];
     double aq_p = aq[p];
     xassert(aq_p != 0.0);
     // w = inv(B) * (the part of row p in the reference space, without column
     // q); the squares of its elements give s and, divided by aq_p^2, the new
-    // weight of the entering variable (zero elements add nothing)
+    // weight of the entering variable (zero elements add nothing).  With the
+    // dual run's scratch column (zero between uses) w is built with the list
+    // of its non-zeros and solved as a sparse vector, else in the work vector
+    SPXFLIP *f = spx->flip;
+    double *w = f != nullptr ? f->col : spx->work;
+    int *wind = f != nullptr ? f->ind : nullptr, wnnz = 0;
+    unsigned char *mark = f != nullptr ? f->mark : nullptr;
+    auto add = [&](int i, double v) {
+        if (mark != nullptr && !mark[i]) {
+            mark[i] = 1;
+            wind[++wnnz] = i;
+        }
+        w[i] += v;
+    };
     double s = 0.0, aa = aq_p * aq_p;
     double d_p = (ref_q ? 1.0 : 0.0) + (ref_p ? 1.0 / aa : 0.0);
-    for (int i = 1; i <= m; i++) w[i] = 0.0;
+    if (f == nullptr)
+        for (int i = 1; i <= m; i++) w[i] = 0.0;
     ovx::for_nz(ap, spx->ap_ind, spx->ap_nnz, n, [&](int j) {
         double a = ap[j];
         if (j == q) return;
@@ -406,13 +420,18 @@ void spx_update_dvec(SPX *spx) {
         s += a * a;
         d_p += (a * a) / aa;
         if (k <= m) {
-            w[k] += a;
+            add(k, a);
         } else {
             int beg = A->ptr[k], end = beg + A->len[k];
-            for (int t = beg; t < end; t++) w[A->ndx[t]] -= a * A->val[t];
+            for (int t = beg; t < end; t++) add(A->ndx[t], -a * A->val[t]);
         }
     });
-    spx_ftran(lp, w, 0);
+    if (f != nullptr) {
+        for (int t = 1; t <= wnnz; t++) mark[wind[t]] = 0;
+        wnnz = inv_ftran_sparse(lp->inv, w, wind, wnnz, 0);
+    } else {
+        spx_ftran(lp, w, 0);
+    }
     // new weight of position i; returns whether a zero element of a later
     // pivot column would still change it
     auto update = [&](int i, double *dv) -> bool {
@@ -475,6 +494,7 @@ void spx_update_dvec(SPX *spx) {
         for (int i = 1; i <= m; i++)
             if (i != p) visit(i);
     }
+    for (int t = 1; t <= wnnz; t++) w[wind[t]] = 0.0;
     // the entering variable, now basic in position p
     dvec[p] = d_p;
     ovx::spx_dprc_touch(spx, p);

@@ -107,7 +107,8 @@ void spx_dual_delete(SPX *spx);
 /* The bound-flipping dual ratio test: the candidates of one test, and the
  * non-basic positions it chose to move to their other bound (flip[1..nflip]),
  * which spx_dual_flip then moves.  col[1..m], ind[1..m] and mark[1..m] are
- * the column of the flips' change and its list (zero between uses). */
+ * a scratch column with its list of non-zeros, all zero between uses: the
+ * change the flips make, and the vector w of the dual weight update. */
 struct SPXFLIP {
     struct Cand {
         double te; // exact step at which the reduced cost reaches zero
