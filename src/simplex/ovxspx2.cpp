@@ -208,10 +208,7 @@ void spx_prc_invalidate(SPX *spx) {
     if (spx->dprc != nullptr) spx->dprc->valid = false;
 }
 
-namespace {
-
-void touch(SPXPRC *prc, int j) {
-    if (prc == nullptr) return;
+void spx_prc_mark(SPXPRC *prc, int j) {
     prc->ntouch++;
     if (!prc->valid || prc->flag[j]) return;
     // many changes: a scan of every score costs less than the tree
@@ -221,16 +218,6 @@ void touch(SPXPRC *prc, int j) {
     }
     prc->flag[j] = 1;
     prc->dirty[++prc->ndirty] = j;
-}
-
-} // namespace
-
-void spx_prc_touch(SPX *spx, int j) {
-    touch(spx->prc, j);
-}
-
-void spx_dprc_touch(SPX *spx, int i) {
-    touch(spx->dprc, i);
 }
 
 bool spx_dprc_checks(const SPX *spx) {

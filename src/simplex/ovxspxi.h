@@ -87,11 +87,17 @@ void spx_prc_delete(SPXPRC *prc);
 /* The scores must be computed afresh before the next choice (reduced costs,
  * weights or statuses changed everywhere). */
 void spx_prc_invalidate(SPX *spx);
+/* The score of position j of the tree prc may have changed. */
+void spx_prc_mark(SPXPRC *prc, int j);
 /* The score of non-basic position j may have changed. */
-void spx_prc_touch(SPX *spx, int j);
+inline void spx_prc_touch(SPX *spx, int j) {
+    if (spx->prc != nullptr) spx_prc_mark(spx->prc, j);
+}
 /* The score of basic position i in the dual pricing tree may have changed
  * (its basic value, its weight or its variable). */
-void spx_dprc_touch(SPX *spx, int i);
+inline void spx_dprc_touch(SPX *spx, int i) {
+    if (spx->dprc != nullptr) spx_prc_mark(spx->dprc, i);
+}
 /* Whether the dual run compares its incremental choices and weights with
  * the full computations. */
 bool spx_dprc_checks(const SPX *spx);
