@@ -372,6 +372,14 @@ void spx_update_gvec(SPX *spx) {
     ovx::spx_prc_touch(spx, q);
 }
 
+namespace {
+
+// Share of non-zeros up to which the dual weight update solves its w as a
+// sparse vector.
+constexpr double W_SPARSE = 0.05;
+
+} // namespace
+
 void spx_update_dvec(SPX *spx) {
     LPX *lp = spx->lp;
     int m = lp->m, n = lp->n, p = spx->p, q = spx->q;
@@ -428,7 +436,13 @@ void spx_update_dvec(SPX *spx) {
     });
     if (f != nullptr) {
         for (int t = 1; t <= wnnz; t++) mark[wind[t]] = 0;
-        wnnz = inv_ftran_sparse(lp->inv, w, wind, wnnz, 0);
+        if (wnnz <= W_SPARSE * m) {
+            wnnz = inv_ftran_sparse(lp->inv, w, wind, wnnz, 0);
+        } else {
+            // a dense w: the list would cost more than it saves
+            spx_ftran(lp, w, 0);
+            wnnz = -1;
+        }
     } else {
         spx_ftran(lp, w, 0);
     }
@@ -494,7 +508,13 @@ void spx_update_dvec(SPX *spx) {
         for (int i = 1; i <= m; i++)
             if (i != p) visit(i);
     }
-    for (int t = 1; t <= wnnz; t++) w[wind[t]] = 0.0;
+    if (f != nullptr) {
+        if (wnnz >= 0) {
+            for (int t = 1; t <= wnnz; t++) w[wind[t]] = 0.0;
+        } else {
+            for (int i = 1; i <= m; i++) w[i] = 0.0;
+        }
+    }
     // the entering variable, now basic in position p
     dvec[p] = d_p;
     ovx::spx_dprc_touch(spx, p);
