@@ -222,8 +222,9 @@ void learn(Search &s, MIPTREE *tree) {
 
 // Objective change of the working problem's LP when column j (number jw
 // there) gets the bound of one side; DBL_MAX when that side is infeasible or
-// cut off by the incumbent.
-double strong_side(MIPTREE *tree, int j, double x, int side, double obj) {
+// cut off by the incumbent.  `seen` is the change to learn from (at least
+// the change where a cut-off solve stopped), -1 for none.
+double strong_side(MIPTREE *tree, int j, double x, int side, double obj, double &seen) {
     LPX *w = tree->tree->lp;
     int jw = tree->col[j]->j;
     int typx;
@@ -241,15 +242,18 @@ double strong_side(MIPTREE *tree, int j, double x, int side, double obj) {
         lpx_set_col_bnds(w, jw, t, b, ub);
     }
     int ret = lpx_simplex(w);
-    double gain;
-    if (ret == LPX_E_OBJUPP || ret == LPX_E_OBJLOW)
+    double gain, change = (lpx_get_obj_val(w) - obj) * (tree->dir == LPX_MIN ? 1.0 : -1.0);
+    seen = -1.0;
+    if (ret == LPX_E_OBJUPP || ret == LPX_E_OBJLOW) {
         gain = DBL_MAX;
-    else if (ret == LPX_E_OK && lpx_get_status(w) == LPX_NOFEAS)
+        seen = change; // the least change: where the method stopped
+    } else if (ret == LPX_E_OK && lpx_get_status(w) == LPX_NOFEAS) {
         gain = DBL_MAX;
-    else if ((ret == LPX_E_OK || ret == LPX_E_ITERLIM) && lpx_get_dual_stat(w) == LPX_D_FEAS)
-        gain = (lpx_get_obj_val(w) - obj) * (tree->dir == LPX_MIN ? 1.0 : -1.0);
-    else
+    } else if ((ret == LPX_E_OK || ret == LPX_E_ITERLIM) && lpx_get_dual_stat(w) == LPX_D_FEAS) {
+        gain = seen = change;
+    } else {
         gain = 0.0;
+    }
     lpx_set_col_bnds(w, jw, typx, lb, ub);
     return gain;
 }
@@ -264,7 +268,7 @@ void save_node(Search &s, MIPTREE *tree) {
 }
 
 // Puts the working problem back at the node's optimal basis and solution
-// (solving it again, without the strong branches' limit, should the
+// (solving it again, without the strong branches' limits, should the
 // factorization of that basis not give it).
 void restore_node(Search &s, MIPTREE *tree, int itlim) {
     LPX *w = tree->tree->lp;
@@ -272,7 +276,21 @@ void restore_node(Search &s, MIPTREE *tree, int itlim) {
     int m = lpx_get_num_rows(w), n = lpx_get_num_cols(w);
     for (int i = 1; i <= m; i++) lpx_set_row_stat(w, i, s.stat[i]);
     for (int j = 1; j <= n; j++) lpx_set_col_stat(w, j, s.stat[m + j]);
-    if (lpx_warm_up(w) != LPX_E_OK || lpx_get_status(w) != LPX_OPT) lpx_simplex(w);
+    if (lpx_warm_up(w) != LPX_E_OK || lpx_get_status(w) != LPX_OPT) {
+        lpx_set_real_parm(w, LPX_K_OBJLL, -DBL_MAX);
+        lpx_set_real_parm(w, LPX_K_OBJUL, +DBL_MAX);
+        lpx_simplex(w);
+    }
+}
+
+// With an integral objective, a strong branch stops as soon as its bound
+// shows that its child will be pruned: worse than the incumbent less one
+// (the driver sets the limit afresh for every node LP).
+void cut_off(Search &s, MIPTREE *tree) {
+    if (!tree->found || !tree->int_obj) return;
+    LPX *w = tree->tree->lp;
+    double limit = tree->best[0] - s.sense * (1.0 - tree->tol_int);
+    lpx_set_real_parm(w, s.sense > 0 ? LPX_K_OBJUL : LPX_K_OBJLL, limit);
 }
 
 // Pseudocost branching: the fractional column with the largest product of
@@ -321,14 +339,16 @@ void branch(Search &s, MIPTREE *tree) {
                 msg = lpx_get_int_parm(w, LPX_K_MSGLEV);
                 itlim = lpx_get_int_parm(w, LPX_K_ITLIM);
                 lpx_set_int_parm(w, LPX_K_MSGLEV, 0);
+                cut_off(s, tree);
                 saved = true;
             }
             strong++;
             for (int side = 0; side < 2; side++) {
                 lpx_set_int_parm(w, LPX_K_ITLIM, STRONG_ITERATIONS);
-                double g = strong_side(tree, k.j, k.x, side, obj);
+                double seen;
+                double g = strong_side(tree, k.j, k.x, side, obj, seen);
                 double dist = side == 0 ? k.x - std::floor(k.x) : std::ceil(k.x) - k.x;
-                if (g < DBL_MAX) observe(s, k.j, side, g, dist);
+                if (seen >= 0.0) observe(s, k.j, side, seen, dist);
                 (side == 0 ? k.dn : k.up) = g;
                 restore_node(s, tree, itlim);
             }
