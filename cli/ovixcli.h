@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "crossover.h"
 #include "ovix.h"
 
 namespace ovixcli {
@@ -334,7 +335,8 @@ struct SolveOptions {
     bool dual = true;    // the fastest method on Netlib (bench/README.md)
     int dual_phase1 = 2; // LPX_K_DPHASE1: where it looks cheaper (bench/README.md)
     int price = -1;
-    bool presolve = false;
+    bool presolve = true;         // the faster path on Netlib (bench/README.md)
+    bool presolve_report = false; // --presolve: also report the size it leaves
     bool interior = false;
     double time_limit = -1.0;
     int iter_limit = -1;

@@ -76,7 +76,10 @@ void set_parameters(LPX *lp, const SolveOptions &o) {
     lpx_set_int_parm(lp, LPX_K_DUAL, o.dual ? 1 : 0);
     lpx_set_int_parm(lp, LPX_K_DPHASE1, o.dual ? o.dual_phase1 : 0);
     if (o.price >= 0) lpx_set_int_parm(lp, LPX_K_PRICE, o.price);
-    lpx_set_int_parm(lp, LPX_K_PRESOL, o.presolve ? 1 : 0);
+    // a basis read from a file is a start for the given problem, which the
+    // presolver would not use
+    bool presolve = o.presolve_report || (o.presolve && o.basis_in.empty());
+    lpx_set_int_parm(lp, LPX_K_PRESOL, presolve ? 1 : 0);
     lpx_set_real_parm(lp, LPX_K_TMLIM, o.time_limit);
     lpx_set_int_parm(lp, LPX_K_ITLIM, o.iter_limit);
     if (o.tol_bnd > 0.0) lpx_set_real_parm(lp, LPX_K_TOLBND, o.tol_bnd);
@@ -205,7 +208,7 @@ SolveResult solve_loaded(LPX *p, const SolveOptions &o, Messages &msgs, bool rep
     if (lpx_get_num_rows(p) > 0 && lpx_get_num_cols(p) > 0) lpx_scale_prob(p);
     msgs.solver_lines(true);
     InteriorOutcome ipm{0, -1};
-    int ret = o.interior ? (ipm = solve_interior(p, msgs)).ret : lpx_simplex(p);
+    int ret = o.interior ? (ipm = solve_interior(p, msgs)).ret : simplex_with_basis(p);
     MipRun mip = o.interior ? MipRun{} : solve_mip(p, o.mip, ret);
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     msgs.solver_lines(false);
@@ -216,7 +219,7 @@ SolveResult solve_loaded(LPX *p, const SolveOptions &o, Messages &msgs, bool rep
     // The presolver runs once more, on the same data, for the size it
     // leaves; not when the solve could not start (empty problem, bad bounds).
     std::optional<PresolveReport> pre;
-    if (o.presolve && !o.interior && ret != LPX_E_FAIL) pre = presolve_report(p);
+    if (o.presolve_report && !o.interior && ret != LPX_E_FAIL) pre = presolve_report(p);
 
     int written = 0;
     if (!o.sol_file.empty()) {
@@ -318,9 +321,17 @@ Runner add_solve_command(CLI::App &app) {
         ->type_name("WORD")
         ->default_str("steepest")
         ->group(method);
-    cmd->add_flag("--presolve", o->presolve,
-                  "Run the LP presolver first; the summary and the JSON object show the size "
-                  "it leaves")
+    CLI::Option *no_presolve =
+        cmd->add_flag_callback(
+               "--no-presolve", [o] { o->presolve = false; },
+               "Solve the given problem directly.  By default (not with --basis-in) the LP "
+               "presolver simplifies it first, and the basis it recovers is factorized and "
+               "checked optimal on the given problem")
+            ->group(method);
+    cmd->add_flag("--presolve", o->presolve_report,
+                  "Presolve (the default) and show, in the summary and the JSON object, the "
+                  "size the presolver leaves")
+        ->excludes(no_presolve)
         ->group(method);
     cmd->add_flag("--interior", o->interior,
                   "Solve by the interior-point method instead (no basis; the report and the "

@@ -144,19 +144,27 @@ TEST(CliSolve, NetlibObjectives) {
     // blanks inside names (FORPLAN) and an objective constant (E226).
     const std::set<std::string> chosen = {"AFIRO",   "ADLITTLE", "BLEND", "SC50A",
                                           "SHARE1B", "BOEING2",  "E226",  "FORPLAN"};
+    TempDir tmp;
     int ran = 0;
     for (const auto &row : manifest) {
         if (chosen.count(row.get("name")) == 0) continue;
         SCOPED_TRACE(row.get("name"));
         std::string path = ovxtest::data_path("netlib/" + row.get("file"));
         ASSERT_FALSE(path.empty());
-        Outcome r = ovix({"solve", path, "--json", "--msg-level", "1"});
+        // presolved by default; the basis written is an optimal basis of the
+        // given problem, from which the direct path takes no iteration
+        std::string bas = tmp.file("netlib.bas");
+        Outcome r = ovix({"solve", path, "--json", "--msg-level", "1", "--basis-out", bas});
         ASSERT_EQ(r.status, 0) << r.err;
-        json j = json::parse(r.out);
-        EXPECT_EQ(j["status"], "optimal");
+        Outcome again = ovix({"solve", path, "--json", "--msg-level", "1", "--basis-in", bas});
+        ASSERT_EQ(again.status, 0) << again.err;
         double ref = std::stod(row.get("reference_objective"));
-        EXPECT_TRUE(close_to(j["objective"].get<double>(), ref, 1e-6))
-            << j["objective"] << " vs " << ref;
+        for (const json &j : {json::parse(r.out), json::parse(again.out)}) {
+            EXPECT_EQ(j["status"], "optimal");
+            EXPECT_TRUE(close_to(j["objective"].get<double>(), ref, 1e-6))
+                << j["objective"] << " vs " << ref;
+        }
+        EXPECT_EQ(json::parse(again.out)["iterations"], 0);
         ran++;
     }
     EXPECT_EQ(ran, static_cast<int>(chosen.size()));
@@ -211,8 +219,8 @@ TEST(CliSolve, PresolveReportsTheReducedSize) {
     const Case cases[] = {
         {"diet.mps", "optimal", "reduced", "3 rows, 6 columns, 18 non-zeros", 3, 6, 18},
         {"infeasible.mps", "infeasible", "reduced", "2 rows, 2 columns, 4 non-zeros", 2, 2, 4},
-        {"unbounded.mps", "infeasible_or_unbounded", "reduced", "1 row, 2 columns, 2 non-zeros", 1,
-         2, 2},
+        // the presolving path cannot tell; the direct path finds the ray
+        {"unbounded.mps", "unbounded", "reduced", "1 row, 2 columns, 2 non-zeros", 1, 2, 2},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.file);

@@ -56,6 +56,16 @@ public class XifSolve {
                 s.setIntParm(OvixSolver.LPX_K_DPHASE1, 2);
             }
             ret = s.simplex();
+            if (method.equals("presolve")) {
+                // as ovix solve: the basis that presolving recovers
+                // factorized, another outcome settled by the direct path
+                s.setIntParm(OvixSolver.LPX_K_PRESOL, 0);
+                if (ret == OvixSolver.LPX_E_OK && s.getStatus() == OvixSolver.LPX_OPT)
+                    s.warmUp();
+                else if (ret != OvixSolver.LPX_E_FAIL && ret != OvixSolver.LPX_E_ITERLIM
+                         && ret != OvixSolver.LPX_E_TIMELIM)
+                    ret = s.simplex();
+            }
             obj = s.getObjVal();
             if (method.equals("mip") && s.getClss() == OvixSolver.LPX_MIP
                 && ret == OvixSolver.LPX_E_OK && s.getStatus() == OvixSolver.LPX_OPT) {

@@ -133,6 +133,15 @@ Result solve_c(const Case &c, const std::string &path) {
             lpx_set_int_parm(lp, LPX_K_DPHASE1, 2);
         }
         r.ret = lpx_simplex(lp);
+        if (is(c, "presolve")) {
+            // as ovix solve: the basis that presolving recovers factorized,
+            // another outcome settled by the direct path
+            lpx_set_int_parm(lp, LPX_K_PRESOL, 0);
+            if (r.ret == LPX_E_OK && lpx_get_status(lp) == LPX_OPT)
+                lpx_warm_up(lp);
+            else if (r.ret != LPX_E_FAIL && r.ret != LPX_E_ITERLIM && r.ret != LPX_E_TIMELIM)
+                r.ret = lpx_simplex(lp);
+        }
         r.obj = lpx_get_obj_val(lp);
         if (is(c, "mip") && lpx_get_class(lp) == LPX_MIP && r.ret == LPX_E_OK &&
             lpx_get_status(lp) == LPX_OPT) {
@@ -402,7 +411,8 @@ void compare_cli(const Case &c, const Result &r, const json &j) {
 // worker threads when there are several).
 std::vector<json> solve_cli(const Case &c, const std::vector<std::string> &paths) {
     std::string command = std::string(OVIX_PROGRAM) + " solve --json -j 4";
-    if (is(c, "presolve")) command += " --presolve";
+    // the command presolves by default, the library only when asked
+    command += is(c, "presolve") ? " --presolve" : " --no-presolve";
     // the library's default method is the primal one, the command's the dual
     command += is(c, "dual") ? " --dual" : " --primal";
     if (is(c, "interior")) command += " --interior";
