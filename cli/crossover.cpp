@@ -126,7 +126,9 @@ void basis_from_values(LPX *lp, const std::vector<double> &x) {
 
 int simplex_with_basis(LPX *lp) {
     if (lpx_get_int_parm(lp, LPX_K_PRESOL) == 0) return lpx_simplex(lp);
-    int ret = lpx_simplex(lp);
+    // the dual method starts on the reduced problem where it would on the
+    // given one
+    int ret = lpp_simplex(lp, LPP_START_AUTO);
     // a problem the simplex method cannot start on, or a limit reached,
     // ends the same on both paths
     if (ret == LPX_E_FAIL || ret == LPX_E_ITERLIM || ret == LPX_E_TIMELIM) return ret;

@@ -9,13 +9,13 @@
 
 namespace ovixcli {
 
-// lpx_simplex on lp.  With LPX_K_PRESOL = 1, an optimal solution recovered
-// by the presolving path is given a valid basis of lp (factorized, checked
-// optimal, repaired and re-optimized from the recovered values if it is
-// not); any other outcome of that path except a failure to start or a limit
-// reached is settled by the direct path on lp, so that the verdict, the
-// basis and the solution are those of the given problem.  LPX_K_PRESOL is 1
-// again on return.
+// lpx_simplex on lp.  With LPX_K_PRESOL = 1, the presolving path (the
+// reduced problem started from the standard basis when that is dual
+// feasible), and an optimal solution recovered by it is given a valid basis of lp (factorized,
+// checked optimal, repaired and re-optimized from the recovered values if it is not); any other
+// outcome of that path except a failure to start or a limit reached is settled by the direct path
+// on lp, so that the verdict, the basis and the solution are those of the given problem.
+// LPX_K_PRESOL is 1 again on return.
 int simplex_with_basis(LPX *lp);
 
 // A basis of lp built from primal values x[1..m+n] (rows, then columns, as

@@ -180,6 +180,20 @@ OVX_API int lpp_presolve(LPP *lpp);
  * (status 0 for every row and column presolving removed). */
 OVX_API void lpp_postsolve(LPP *lpp);
 
+/* ---- the presolving simplex path ---- */
+
+/* Initial basis of the reduced problem in lpp_simplex. */
+#define LPP_START_ADV 0  /* lpx_adv_basis, as lpx_simplex with LPX_K_PRESOL */
+#define LPP_START_AUTO 1 /* the standard basis when it is dual feasible and */
+                         /* LPX_K_DUAL is set, else lpx_adv_basis */
+
+/* The presolving path of lpx_simplex with a choice of the reduced problem's
+ * initial basis: with LPP_START_ADV it is lpx_simplex with LPX_K_PRESOL = 1
+ * (whatever LPX_K_PRESOL holds), with LPP_START_AUTO the dual simplex method
+ * can start on the reduced problem where a direct solve would.  Returns what
+ * lpx_simplex does on that path.  Faults on another value of start. */
+OVX_API int lpp_simplex(LPX *lp, int start);
+
 #ifdef __cplusplus
 }
 #endif

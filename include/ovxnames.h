@@ -285,6 +285,7 @@
 #define lpp_delete_wksp ovx_lpp_delete_wksp
 #define lpp_presolve ovx_lpp_presolve
 #define lpp_postsolve ovx_lpp_postsolve
+#define lpp_simplex ovx_lpp_simplex
 
 /* (end of presolver) */
 

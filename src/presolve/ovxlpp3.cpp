@@ -40,14 +40,25 @@ void copy_parms(LPX *prob, const LPX *lp) {
     prob->round = 0;
 }
 
+// The standard basis, all of whose reduced costs are the costs, starts the
+// dual simplex method where it is dual feasible; the triangular basis starts
+// nearer primal feasibility.
+void initial_basis(LPX *prob, int start) {
+    if (start == LPP_START_AUTO && prob->dual) {
+        lpx_std_basis(prob);
+        if (lpx_warm_up(prob) == LPX_E_OK && prob->d_stat == LPX_D_FEAS) return;
+    }
+    lpx_adv_basis(prob);
+}
+
 // Solves the reduced problem and, when its solution is optimal, takes it into
 // the workspace; returns the code lpx_simplex ends with when it is not.
-int solve_reduced(LPP *lpp, LPX *lp) {
+int solve_reduced(LPP *lpp, LPX *lp, int start) {
     LPX *prob = lpp_build_prob(lpp);
     if (lp->msg_lev >= 3) print_size("presolved", prob->m, prob->n, lpp->nnz);
     copy_parms(prob, lp);
     lpx_scale_prob(prob);
-    lpx_adv_basis(prob);
+    initial_basis(prob, start);
     int ret = lpx_simplex(prob);
     lp->it_cnt = prob->it_cnt;
     lp->it_lim = prob->it_lim;
@@ -79,6 +90,14 @@ int solve_reduced(LPP *lpp, LPX *lp) {
 namespace ovx {
 
 int lpx_simplex_presolved(LPX *lp) {
+    return lpp_simplex(lp, LPP_START_ADV);
+}
+
+} // namespace ovx
+
+int lpp_simplex(LPX *lp, int start) {
+    if (start != LPP_START_ADV && start != LPP_START_AUTO)
+        lib_fault("lpp_simplex: start = %d; invalid parameter", start);
     int m = lp->m, n = lp->n;
     if (lp->msg_lev >= 3) print_size("original", m, n, lpx_get_num_nz(lp));
     if (m == 0 || n == 0) {
@@ -113,7 +132,7 @@ int lpx_simplex_presolved(LPX *lp) {
         }
         lpp_alloc_sol(lpp);
     } else {
-        ret = solve_reduced(lpp, lp);
+        ret = solve_reduced(lpp, lp, start);
         if (ret != LPX_E_OK) {
             lpp_delete_wksp(lpp);
             return ret;
@@ -124,5 +143,3 @@ int lpx_simplex_presolved(LPX *lp) {
     lpp_delete_wksp(lpp);
     return LPX_E_OK;
 }
-
-} // namespace ovx

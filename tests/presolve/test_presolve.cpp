@@ -588,3 +588,39 @@ TEST(Presolve, SmallNetlibProblems) {
     }
     EXPECT_GT(solved, 0);
 }
+
+// lpp_simplex: LPP_START_ADV is the path of lpx_simplex; LPP_START_AUTO
+// starts the reduced problem from the standard basis where that is dual
+// feasible and the dual method is asked for.
+TEST(Presolve, StartOfTheReducedProblem) {
+    // min x + y, x + 2y >= 1, 2x + y >= 1: the standard basis is dual feasible
+    const LpDef def{LPX_MIN,
+                    {{LPX_FX, 0, 0}, {LPX_LO, 1, 0}, {LPX_LO, 1, 0}},
+                    {{LPX_LO, 0, 0}, {LPX_LO, 0, 0}},
+                    {1, 1},
+                    {{0, 0}, {1, 2}, {2, 1}}};
+    struct Case {
+        int start, dual;
+        bool triangular; // the reduced problem starts from lpx_adv_basis
+    };
+    for (Case c : {Case{LPP_START_ADV, 1, true}, Case{LPP_START_AUTO, 1, false},
+                   Case{LPP_START_AUTO, 0, true}}) {
+        SCOPED_TRACE(std::to_string(c.start) + " dual " + std::to_string(c.dual));
+        LPX *lp = make_lp(def, 3);
+        lpx_set_int_parm(lp, LPX_K_DUAL, c.dual);
+        ovxtest::PrintCapture out;
+        EXPECT_EQ(lpp_simplex(lp, c.start), LPX_E_OK);
+        std::vector<std::string> lines = out.lines();
+        bool adv = std::any_of(lines.begin(), lines.end(), [](const std::string &l) {
+            return l.rfind("lpx_adv_basis: size of triangular part", 0) == 0;
+        });
+        EXPECT_EQ(adv, c.triangular);
+        EXPECT_EQ(lines.back(), "OPTIMAL SOLUTION FOUND");
+        EXPECT_EQ(lpx_get_status(lp), LPX_OPT);
+        EXPECT_NEAR(lpx_get_obj_val(lp), 2.0 / 3.0, 1e-12);
+        lpx_delete_prob(lp);
+    }
+    LPX *lp = make_lp(def, 0);
+    EXPECT_FAULT(lpp_simplex(lp, 2), "lpp_simplex: start = 2; invalid parameter");
+    lpx_delete_prob(lp);
+}
