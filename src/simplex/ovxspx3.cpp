@@ -262,6 +262,20 @@ bool zero_keeps(double g, bool ns, bool ref) {
     return !ns && !ref && g >= DBL_EPSILON && g <= DBL_MAX;
 }
 
+// The list of risky positions just made in next becomes the one kept (list),
+// the old one the room for the next update; without the two arrays the count
+// is "not known".
+void adopt_risky(int *&list, int *&next, int &count, bool keep, int nrisky) {
+    if (keep) {
+        int *made = next;
+        next = list;
+        list = made;
+        count = 1 + nrisky;
+    } else {
+        count = 0;
+    }
+}
+
 } // namespace
 
 void spx_update_gvec(SPX *spx) {
@@ -357,13 +371,7 @@ void spx_update_gvec(SPX *spx) {
         for (int j = 1; j <= n; j++)
             if (j != q) visit(j);
     }
-    if (keep) {
-        spx->gvec_rind = risky;
-        spx->gvec_rtmp = old;
-        spx->gvec_risky = 1 + nrisky;
-    } else {
-        spx->gvec_risky = 0;
-    }
+    adopt_risky(spx->gvec_rind, spx->gvec_rtmp, spx->gvec_risky, keep, nrisky);
     spx->gvec_last = q;
     // the basis change that follows counts one iteration
     spx->gvec_stamp = lp->it_cnt + 1;
@@ -523,13 +531,7 @@ void spx_update_dvec(SPX *spx) {
         nrisky++;
         if (keep) risky[nrisky] = p;
     }
-    if (keep) {
-        spx->dvec_rind = risky;
-        spx->dvec_rtmp = old;
-        spx->dvec_risky = 1 + nrisky;
-    } else {
-        spx->dvec_risky = 0;
-    }
+    adopt_risky(spx->dvec_rind, spx->dvec_rtmp, spx->dvec_risky, keep, nrisky);
     // the basis change that follows counts one iteration
     spx->dvec_stamp = lp->it_cnt + 1;
 }

@@ -114,73 +114,67 @@ TEST(SimplexNetlib, FastProblemsReachThePublishedOptimum) {
     EXPECT_EQ(solved, (int)(sizeof fast / sizeof *fast));
 }
 
-TEST(SimplexNetlib, PricingTreeChoosesAsTheFullScan) {
-    // OVIX_PRICE_CHECK=1 makes the primal pricing compare every choice of its
-    // tree with a scan of all non-basic positions: a difference is an
-    // internal error that ends the process
+// Solves the named problems with OVIX_PRICE_CHECK=1 (every incremental
+// choice is compared with the full computation: a difference is an internal
+// error that ends the process) under steepest edge and textbook pricing, by
+// the primal or the dual method (with dphase1, LPX_K_DPHASE1), then calls
+// more(p) on each.
+template <typename More>
+void solve_checked(const std::vector<const char *> &names, int dual, int dphase1, More more) {
     auto list = netlib();
     if (list.empty()) GTEST_SKIP() << "netlib test set not found under " << ovxtest::data_dir();
     setenv("OVIX_PRICE_CHECK", "1", 1);
-    const char *const names[] = {"afiro", "sc105",  "share1b", "stocfor1", "israel",
-                                 "agg3",  "bore3d", "scagr7",  "e226",     "lotfi"};
     int solved = 0;
     for (const char *name : names) {
         for (const Problem &p : list) {
             if (p.name != name) continue;
             for (int price : {1, 0}) {
                 SCOPED_TRACE(p.name + " price=" + std::to_string(price));
-                Outcome o = solve(p.path, p.ref, 0, price);
+                Outcome o = solve(p.path, p.ref, dual, price, -1.0, 0, dphase1);
                 EXPECT_EQ(o.status, LPX_OPT);
                 EXPECT_LT(o.rel, 1e-6);
             }
-            // the artificial-variable phase I from the standard basis
-            LPX *lp;
-            {
-                ovxtest::PrintCapture quiet;
-                lp = lpx_read_mps(p.path.c_str());
-                ASSERT_NE(lp, nullptr);
-                lpx_scale_prob(lp);
-            }
-            lpx_set_int_parm(lp, LPX_K_MSGLEV, 0);
-            ASSERT_EQ(lpx_warm_up(lp), LPX_E_OK);
-            if (lp->p_stat != LPX_P_FEAS) {
-                EXPECT_EQ(lpx_prim_art(lp), LPX_E_OK) << p.name;
-            }
-            EXPECT_EQ(lpx_prim_opt(lp), LPX_E_OK) << p.name;
-            EXPECT_EQ(lpx_get_status(lp), LPX_OPT) << p.name;
-            lpx_delete_prob(lp);
+            more(p);
             solved++;
         }
     }
     unsetenv("OVIX_PRICE_CHECK");
-    EXPECT_EQ(solved, (int)(sizeof names / sizeof *names));
+    EXPECT_EQ(solved, (int)names.size());
+}
+
+TEST(SimplexNetlib, PricingTreeChoosesAsTheFullScan) {
+    // the primal pricing's tree against a scan of all non-basic positions,
+    // also in the artificial-variable phase I from the standard basis
+    solve_checked({"afiro", "sc105", "share1b", "stocfor1", "israel", "agg3", "bore3d", "scagr7",
+                   "e226", "lotfi"},
+                  0, 0, [](const Problem &p) {
+                      LPX *lp;
+                      {
+                          ovxtest::PrintCapture quiet;
+                          lp = lpx_read_mps(p.path.c_str());
+                          ASSERT_NE(lp, nullptr);
+                          lpx_scale_prob(lp);
+                      }
+                      lpx_set_int_parm(lp, LPX_K_MSGLEV, 0);
+                      ASSERT_EQ(lpx_warm_up(lp), LPX_E_OK);
+                      if (lp->p_stat != LPX_P_FEAS) {
+                          EXPECT_EQ(lpx_prim_art(lp), LPX_E_OK) << p.name;
+                      }
+                      EXPECT_EQ(lpx_prim_opt(lp), LPX_E_OK) << p.name;
+                      EXPECT_EQ(lpx_get_status(lp), LPX_OPT) << p.name;
+                      lpx_delete_prob(lp);
+                  });
 }
 
 TEST(SimplexNetlib, DualPricingTreeChoosesAsTheFullScan) {
-    // the same check for the dual simplex method (problems whose starting
-    // basis is dual feasible): the choice of the leaving variable and, with
-    // steepest edge, the weights that the update leaves out are compared
-    // with the full computations at every iteration
-    auto list = netlib();
-    if (list.empty()) GTEST_SKIP() << "netlib test set not found under " << ovxtest::data_dir();
-    setenv("OVIX_PRICE_CHECK", "1", 1);
-    const char *const names[] = {"brandy", "scorpion", "scsd1", "sctap1",
-                                 "seba",   "shell",    "tuff",  "fit1p"};
-    int solved = 0;
-    for (const char *name : names) {
-        for (const Problem &p : list) {
-            if (p.name != name) continue;
-            for (int price : {1, 0}) {
-                SCOPED_TRACE(p.name + " price=" + std::to_string(price));
-                Outcome o = solve(p.path, p.ref, 1, price);
-                EXPECT_EQ(o.status, LPX_OPT);
-                EXPECT_LT(o.rel, 1e-6);
-            }
-            solved++;
-        }
-    }
-    unsetenv("OVIX_PRICE_CHECK");
-    EXPECT_EQ(solved, (int)(sizeof names / sizeof *names));
+    // the same for the dual simplex method: the choice of the leaving
+    // variable and, with steepest edge, the weights that the update leaves
+    // out; on problems whose starting basis is dual feasible, and through the
+    // dual phase I (boxed problems, where the ratio test flips many bounds)
+    auto none = [](const Problem &) {};
+    solve_checked({"brandy", "scorpion", "scsd1", "sctap1", "seba", "shell", "tuff", "fit1p"}, 1, 0,
+                  none);
+    solve_checked({"afiro", "sc105", "israel", "boeing1", "scagr7", "share1b"}, 1, 1, none);
 }
 
 TEST(SimplexNetlib, DISABLED_All) {
