@@ -184,8 +184,10 @@ OVX_API void lpp_postsolve(LPP *lpp);
 
 /* Initial basis of the reduced problem in lpp_simplex. */
 #define LPP_START_ADV 0  /* lpx_adv_basis, as lpx_simplex with LPX_K_PRESOL */
-#define LPP_START_AUTO 1 /* the standard basis when it is dual feasible and */
-                         /* LPX_K_DUAL is set, else lpx_adv_basis */
+#define LPP_START_AUTO 1 /* with LPX_K_DUAL, the standard basis where the */
+                         /* dual method would start from it (dual feasible, */
+                         /* or a dual phase I by LPX_K_DPHASE1), else */
+                         /* lpx_adv_basis */
 
 /* The presolving path of lpx_simplex with a choice of the reduced problem's
  * initial basis: with LPP_START_ADV it is lpx_simplex with LPX_K_PRESOL = 1

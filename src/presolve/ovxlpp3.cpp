@@ -5,6 +5,7 @@
 #include "ovxkkt.h"
 #include "ovxspx.h"
 #include "presolve/ovxlppi.h"
+#include "simplex/ovxspxi.h"
 
 namespace {
 
@@ -40,13 +41,17 @@ void copy_parms(LPX *prob, const LPX *lp) {
     prob->round = 0;
 }
 
-// The standard basis, all of whose reduced costs are the costs, starts the
-// dual simplex method where it is dual feasible; the triangular basis starts
-// nearer primal feasibility.
+// The standard basis, from which the direct path of `ovix solve` mostly
+// starts, where the dual simplex method would start from it (dual feasible,
+// or a dual phase I asked for or judged cheaper); elsewhere the triangular
+// basis, which starts nearer primal feasibility.
 void initial_basis(LPX *prob, int start) {
     if (start == LPP_START_AUTO && prob->dual) {
         lpx_std_basis(prob);
-        if (lpx_warm_up(prob) == LPX_E_OK && prob->d_stat == LPX_D_FEAS) return;
+        if (lpx_warm_up(prob) == LPX_E_OK &&
+            (prob->d_stat == LPX_D_FEAS || prob->dual_ph1 == 1 ||
+             (prob->dual_ph1 == 2 && ovx::spx_dual_start_pays(prob))))
+            return;
     }
     lpx_adv_basis(prob);
 }

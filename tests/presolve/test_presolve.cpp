@@ -590,8 +590,8 @@ TEST(Presolve, SmallNetlibProblems) {
 }
 
 // lpp_simplex: LPP_START_ADV is the path of lpx_simplex; LPP_START_AUTO
-// starts the reduced problem from the standard basis where that is dual
-// feasible and the dual method is asked for.
+// starts the reduced problem from the standard basis where the dual method
+// would start from it.
 TEST(Presolve, StartOfTheReducedProblem) {
     // min x + y, x + 2y >= 1, 2x + y >= 1: the standard basis is dual feasible
     const LpDef def{LPX_MIN,
@@ -599,15 +599,32 @@ TEST(Presolve, StartOfTheReducedProblem) {
                     {{LPX_LO, 0, 0}, {LPX_LO, 0, 0}},
                     {1, 1},
                     {{0, 0}, {1, 2}, {2, 1}}};
+    // min x - y, the same rows and y <= 3: one dual infeasibility against two
+    // primal ones, which a dual phase I judged cheaper takes on
+    const LpDef phase1{LPX_MIN,
+                       {{LPX_FX, 0, 0}, {LPX_LO, 1, 0}, {LPX_LO, 1, 0}, {LPX_UP, 0, 3}},
+                       {{LPX_LO, 0, 0}, {LPX_LO, 0, 0}},
+                       {1, -1},
+                       {{0, 0}, {1, 2}, {2, 1}, {0, 1}}};
     struct Case {
-        int start, dual;
+        const LpDef *lp;
+        int start, dual, dphase1;
         bool triangular; // the reduced problem starts from lpx_adv_basis
+        double obj;
     };
-    for (Case c : {Case{LPP_START_ADV, 1, true}, Case{LPP_START_AUTO, 1, false},
-                   Case{LPP_START_AUTO, 0, true}}) {
-        SCOPED_TRACE(std::to_string(c.start) + " dual " + std::to_string(c.dual));
-        LPX *lp = make_lp(def, 3);
+    const Case cases[] = {
+        {&def, LPP_START_ADV, 1, 0, true, 2.0 / 3.0},
+        {&def, LPP_START_AUTO, 1, 0, false, 2.0 / 3.0},
+        {&def, LPP_START_AUTO, 0, 0, true, 2.0 / 3.0},
+        {&phase1, LPP_START_AUTO, 1, 0, true, -3.0},
+        {&phase1, LPP_START_AUTO, 1, 2, false, -3.0},
+        {&phase1, LPP_START_ADV, 1, 2, true, -3.0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::to_string(&c - cases));
+        LPX *lp = make_lp(*c.lp, 3);
         lpx_set_int_parm(lp, LPX_K_DUAL, c.dual);
+        lpx_set_int_parm(lp, LPX_K_DPHASE1, c.dphase1);
         ovxtest::PrintCapture out;
         EXPECT_EQ(lpp_simplex(lp, c.start), LPX_E_OK);
         std::vector<std::string> lines = out.lines();
@@ -617,7 +634,7 @@ TEST(Presolve, StartOfTheReducedProblem) {
         EXPECT_EQ(adv, c.triangular);
         EXPECT_EQ(lines.back(), "OPTIMAL SOLUTION FOUND");
         EXPECT_EQ(lpx_get_status(lp), LPX_OPT);
-        EXPECT_NEAR(lpx_get_obj_val(lp), 2.0 / 3.0, 1e-12);
+        EXPECT_NEAR(lpx_get_obj_val(lp), c.obj, 1e-12);
         lpx_delete_prob(lp);
     }
     LPX *lp = make_lp(def, 0);
