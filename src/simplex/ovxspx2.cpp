@@ -487,7 +487,12 @@ using Cand = SPXFLIP::Cand;
 // otherwise its largest pivot enters.  A group with a variable that is not
 // boxed always stops the test, and so does the last one.  The first group is
 // the plain test's choice, so the result differs from it only where flips
-// are made.
+// are made.  A group whose largest pivot is tiny (under SAFE_PIVOT times the
+// pivot tolerance's bound) does not enter when an earlier group had a sound
+// one: the step then stops at that group, whose flips are taken back, since
+// such a pivot would leave a basis that is close to singular.
+constexpr double SAFE_PIVOT = 1e3;
+
 int dual_chuzc_long(SPX *spx, double tol, double sgn, double eps) {
     LPX *lp = spx->lp;
     int m = lp->m, n = lp->n, p = spx->p;
@@ -518,6 +523,8 @@ int dual_chuzc_long(SPX *spx, double tol, double sgn, double eps) {
     };
     int lo = 0;
     bool sorted = false;
+    // the latest group with a sound pivot, and how many flips preceded it
+    int back_q = 0, back_nflip = 0;
     for (;;) {
         double tmax = (sorted ? f->smin[lo] : teta) * TIE_SLACK;
         // the group: before sorting, every candidate within tmax; after, the
@@ -541,10 +548,18 @@ int dual_chuzc_long(SPX *spx, double tol, double sgn, double eps) {
         }
         xassert(q != 0);
         if (red >= slope || size == nc - lo) {
+            if (big < SAFE_PIVOT * eps && back_q != 0) {
+                q = back_q;
+                f->nflip = back_nflip;
+            }
             spx->q = q;
             return 0;
         }
         slope -= red;
+        if (big >= SAFE_PIVOT * eps) {
+            back_q = q;
+            back_nflip = f->nflip;
+        }
         if (!sorted) {
             // flip the group and keep the rest, in order of exact steps
             int left = 0;

@@ -409,7 +409,8 @@ TEST(IntegerMiplib, SmallProblemsReachTheirOptima) {
     std::vector<std::string> header;
     auto rows = ovxtest::read_manifest("miplib", header);
     if (rows.empty()) GTEST_SKIP() << "MIPLIB set not found under " << ovxtest::data_dir();
-    for (const char *name : {"p0033", "flugpl"}) {
+    // enigma: its node LPs lead the bound-flipping ratio test to tiny pivots
+    for (const char *name : {"p0033", "flugpl", "enigma"}) {
         for (const auto &r : rows) {
             if (r.get("name") != name) continue;
             SCOPED_TRACE(name);
