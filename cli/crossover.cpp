@@ -84,12 +84,13 @@ void set_stat(LPX *lp, int k, int stat) {
         lpx_set_col_stat(lp, k - m, stat);
 }
 
-int get_stat(LPX *lp, int k) {
+// The status of variable k, and its value where x is given.
+int get_stat(LPX *lp, int k, double *x = nullptr) {
     int m = lpx_get_num_rows(lp), tagx;
     if (k <= m)
-        lpx_get_row_info(lp, k, &tagx, nullptr, nullptr);
+        lpx_get_row_info(lp, k, &tagx, x, nullptr);
     else
-        lpx_get_col_info(lp, k - m, &tagx, nullptr, nullptr);
+        lpx_get_col_info(lp, k - m, &tagx, x, nullptr);
     return tagx;
 }
 
@@ -136,14 +137,7 @@ int simplex_with_basis(LPX *lp) {
     if (ret == LPX_E_OK && lpx_get_status(lp) == LPX_OPT) {
         const int m = lpx_get_num_rows(lp), n = lpx_get_num_cols(lp);
         std::vector<double> x(1 + m + n);
-        for (int k = 1; k <= m + n; k++) {
-            int tagx;
-            double dx;
-            if (k <= m)
-                lpx_get_row_info(lp, k, &tagx, &x[k], &dx);
-            else
-                lpx_get_col_info(lp, k - m, &tagx, &x[k], &dx);
-        }
+        for (int k = 1; k <= m + n; k++) get_stat(lp, k, &x[k]);
         int warm = lpx_warm_up(lp);
         if (warm == LPX_E_OK && lpx_get_status(lp) == LPX_OPT) {
             lpx_set_int_parm(lp, LPX_K_PRESOL, 1);

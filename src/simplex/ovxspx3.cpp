@@ -11,6 +11,22 @@
 #include <math.h>
 #include <string.h>
 
+namespace {
+
+// Calls add(i, v * N[i,k]) for the non-zeros of column k of N = (I | -A):
+// e_k for a row variable, -A_k for a column variable.
+template <class Add>
+inline void add_n_col(const LPX *lp, int k, double v, Add add) {
+    if (k <= lp->m) {
+        add(k, v);
+        return;
+    }
+    const SPM *A = lp->A;
+    for (int t = A->ptr[k], end = t + A->len[k]; t < end; t++) add(A->ndx[t], -v * A->val[t]);
+}
+
+} // namespace
+
 void spx_update_bbar(SPX *spx, double *obj) {
     LPX *lp = spx->lp;
     int m = lp->m, p = spx->p, q = spx->q;
@@ -118,7 +134,6 @@ void spx_dual_flip(SPX *spx, double *obj) {
     int m = lp->m;
     const int *indx = lp->indx, *typx = lp->typx;
     int *tagx = lp->tagx;
-    const SPM *A = lp->A;
     double *col = f->col, *bbar = lp->bbar;
     int *ind = f->ind, nnz = 0;
     unsigned char *mark = f->mark;
@@ -149,12 +164,7 @@ void spx_dual_flip(SPX *spx, double *obj) {
             lib_insist("tagx != tagx", OVX_FILE, __LINE__);
         }
         dobj += lp->cbar[j] * dx;
-        if (k <= m) {
-            add(k, dx);
-        } else {
-            int beg = A->ptr[k], end = beg + A->len[k];
-            for (int e = beg; e < end; e++) add(A->ndx[e], -A->val[e] * dx);
-        }
+        add_n_col(lp, k, dx, add);
     }
     for (int t = 1; t <= nnz; t++) mark[ind[t]] = 0;
     f->nflip = 0;
@@ -404,7 +414,6 @@ void spx_update_dvec(SPX *spx) {
     const int *indx = lp->indx, *typx = lp->typx, *refsp = spx->refsp;
     const double *aq = spx->aq, *ap = spx->ap;
     double *dvec = spx->dvec;
-    const SPM *A = lp->A;
     int ref_p = refsp[indx[p]], ref_q = refsp[indx[m + q]];
     double aq_p = aq[p];
     xassert(aq_p != 0.0);
@@ -435,12 +444,7 @@ void spx_update_dvec(SPX *spx) {
         if (!refsp[k]) return;
         s += a * a;
         d_p += (a * a) / aa;
-        if (k <= m) {
-            add(k, a);
-        } else {
-            int beg = A->ptr[k], end = beg + A->len[k];
-            for (int t = beg; t < end; t++) add(A->ndx[t], -a * A->val[t]);
-        }
+        add_n_col(lp, k, a, add);
     });
     if (f != nullptr) {
         for (int t = 1; t <= wnnz; t++) mark[wind[t]] = 0;
